@@ -1,0 +1,173 @@
+#include "framework/AudioProcessorTrivolt.h"
+
+#include <cmath>
+
+namespace juce
+{
+
+namespace
+{
+    // Stereo inputs are limited asymmetrically on the left only; the right side, like the
+    // output, stays within +-20. A NaN would otherwise poison every filter history for good.
+    constexpr float lowestLeftInput = -30.0f;
+    constexpr float lowestRightInput = -20.0f;
+    constexpr float highestInput = 20.0f;
+
+    inline float limitInputSample (float x, float lowest, float highest) noexcept
+    {
+        if (x < lowest)
+            return lowest;
+        if (x > highest)
+            return highest;
+        return x == x ? x : 0.0f;
+    }
+
+    int countOversamplingStages (int factor) noexcept
+    {
+        int stages = 0;
+        for (; factor > 1; factor /= 2)
+            ++stages;
+        return stages;
+    }
+} // namespace
+
+//==============================================================================
+AudioProcessorTrivolt::AudioProcessorTrivolt (const BusesProperties& buses)
+    : AudioProcessor (buses)
+{
+    addListener (&parameterChangeFlagger);
+}
+
+AudioProcessorTrivolt::~AudioProcessorTrivolt()
+{
+    removeListener (&parameterChangeFlagger);
+    oversampler.reset();
+}
+
+void AudioProcessorTrivolt::ParameterChangeFlagger::audioProcessorParameterChanged (AudioProcessor*, int, float)
+{
+    flag.store (true, std::memory_order_release);
+}
+
+//==============================================================================
+void AudioProcessorTrivolt::prepareToPlay (double, int maximumExpectedSamplesPerBlock)
+{
+    maxBlockSize = (std::uint64_t) jmax (1, maximumExpectedSamplesPerBlock);
+    parametersChanged.store (true, std::memory_order_release);
+}
+
+void AudioProcessorTrivolt::releaseResources() {}
+
+void AudioProcessorTrivolt::beginBlock (AudioBuffer<float>&, int) {}
+
+//==============================================================================
+void AudioProcessorTrivolt::processBlock (AudioBuffer<float>& buffer, MidiBuffer&)
+{
+    ScopedNoDenormals noDenormals;
+
+    const auto numChannels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+
+    // A block longer than the oversampler was prepared for goes through in consecutive
+    // sub-blocks, exactly as if the host had sent them one by one.
+    int start = 0;
+    do
+    {
+        updateOversampling (numChannels);
+
+        const auto length = jmin (numSamples - start, getLongestSubBlock());
+        AudioBuffer<float> subBlock (buffer.getArrayOfWritePointers(), numChannels, start, length);
+        processSubBlock (subBlock);
+        start += length;
+    } while (start < numSamples);
+}
+
+int AudioProcessorTrivolt::getLongestSubBlock() const noexcept
+{
+    return (int) jlimit<std::uint64_t> (1, (std::uint64_t) maxOversampledSampleCount, oversamplerBlockSize);
+}
+
+void AudioProcessorTrivolt::processSubBlock (AudioBuffer<float>& buffer)
+{
+    const auto numChannels = buffer.getNumChannels();
+    const auto numInputs = jmin (getTotalNumInputChannels(), numChannels);
+    const auto numOutputs = jmin (getTotalNumOutputChannels(), numChannels);
+    const auto blockLength = buffer.getNumSamples();
+
+    const auto oversampledCount = jmin (maxOversampledSampleCount,
+                                        (int) std::round ((float) oversamplingFactor * (float) blockLength));
+    const bool oversampled = oversampledCount != blockLength && oversampler != nullptr;
+
+    for (int channel = numInputs; channel < numOutputs; ++channel)
+        buffer.clear (channel, 0, blockLength);
+
+    beginBlock (buffer, oversampledCount);
+
+    if (numChannels == 0)
+        return;
+
+    dsp::AudioBlock<float> hostBlock (buffer);
+    float* left = buffer.getWritePointer (0);
+    float* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
+    int loopLength = blockLength;
+
+    if (oversampled)
+    {
+        auto upsampled = oversampler->processSamplesUp (hostBlock);
+        left = upsampled.getChannelPointer (0);
+        right = upsampled.getNumChannels() > 1 ? upsampled.getChannelPointer (1) : nullptr;
+        loopLength = (int) upsampled.getNumSamples();
+    }
+
+    const bool stereoIn = numInputs >= 2 && right != nullptr;
+    const bool stereoOut = numOutputs >= 2 && right != nullptr;
+
+    for (int i = 0; i < loopLength; ++i)
+    {
+        const auto inLeft = limitInputSample (left[i], lowestLeftInput, highestInput);
+        const auto inRight = stereoIn ? limitInputSample (right[i], lowestRightInput, highestInput) : inLeft;
+
+        sampleCounter = (sampleCounter + 1) & 0xffff;
+
+        if (sampleCounter == 0 || parametersChanged.load (std::memory_order_relaxed))
+        {
+            parametersChanged.exchange (false, std::memory_order_acquire);
+            updateParameters();
+        }
+
+        const auto output = processSample ({ inLeft, inRight });
+        left[i] = output.left;
+
+        if (stereoOut)
+            right[i] = output.right;
+    }
+
+    if (oversampled)
+        oversampler->processSamplesDown (hostBlock);
+}
+
+//==============================================================================
+void AudioProcessorTrivolt::updateOversampling (int numChannels)
+{
+    const bool factorChanged = (int) builtOversamplingFactor != oversamplingFactor;
+    const bool tooFewChannels = oversampler != nullptr && oversamplingFactor > 1 && numChannels > oversamplerChannels;
+
+    if (! factorChanged && ! tooFewChannels)
+        return;
+
+    builtOversamplingFactor = (float) oversamplingFactor;
+    oversampler.reset();
+
+    oversamplerChannels = jmax (1, numChannels);
+    oversamplerBlockSize = maxBlockSize;
+    oversampler = std::make_unique<dsp::Oversampling<float>> ((size_t) oversamplerChannels,
+                                                                (size_t) countOversamplingStages (oversamplingFactor),
+                                                                dsp::Oversampling<float>::filterHalfBandFIREquiripple,
+                                                                true,
+                                                                false);
+    oversampler->reset();
+    oversampler->initProcessing ((size_t) oversamplerBlockSize);
+    setLatencySamples ((int) oversampler->getLatencyInSamples());
+}
+
+} // namespace juce

@@ -1,0 +1,6 @@
+#include "processor/MainAudioProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new MainAudioProcessor();
+}
