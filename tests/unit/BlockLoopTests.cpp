@@ -1,0 +1,406 @@
+#include "framework/AudioParameterFloatTrivolt.h"
+#include "framework/AudioProcessorTrivolt.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+
+/** A product on the framework that records what the block loop hands it. Its sound is a gain
+    read at control rate, so that a test hears when an update has happened. */
+class ProbeProcessor final : public juce::AudioProcessorTrivolt
+{
+public:
+    using BusesProperties = juce::AudioProcessor::BusesProperties;
+
+    explicit ProbeProcessor (const BusesProperties& buses = stereoBuses())
+        : AudioProcessorTrivolt (buses)
+    {
+        addParameter (gainParameter = new juce::AudioParameterFloatTrivolt ("gain", "Gain", 0.0f, 1.0f, 1.0f, 0, ""));
+        inputs.reserve (1 << 20);
+    }
+
+    static BusesProperties stereoBuses()
+    {
+        return BusesProperties()
+            .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+            .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+    }
+
+    const juce::String getName() const override { return "Probe"; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+
+    void updateParameters() override
+    {
+        updateSampleIndices.push_back (loopSamples);
+        gain = gainParameter->get();
+        oversamplingFactor = requestedFactor;
+    }
+
+    juce::StereoFrame processSample (juce::StereoFrame input) override
+    {
+        ++loopSamples;
+        if (recordInputs)
+            inputs.push_back (input);
+        return { input.left * gain + leftOffset, input.right * gain + rightOffset };
+    }
+
+    void beginBlock (juce::AudioBuffer<float>&, int oversampledCount) override
+    {
+        beginBlockCounts.push_back (oversampledCount);
+    }
+
+    int getSampleCounter() const { return sampleCounter; }
+    int getFactor() const { return oversamplingFactor; }
+    bool hasOversampler() const { return oversampler != nullptr; }
+
+    juce::AudioParameterFloatTrivolt* gainParameter = nullptr;
+    int requestedFactor = 1;
+    float gain = 1.0f;
+    float leftOffset = 0.0f;
+    float rightOffset = 0.0f;
+    bool recordInputs = true;
+    long long loopSamples = 0;
+    std::vector<long long> updateSampleIndices;
+    std::vector<int> beginBlockCounts;
+    std::vector<juce::StereoFrame> inputs;
+};
+
+ProbeProcessor::BusesProperties busesOf (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+{
+    return ProbeProcessor::BusesProperties().withInput ("Input", in, true).withOutput ("Output", out, true);
+}
+
+void process (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+}
+
+juce::AudioBuffer<float> constantBuffer (int channels, int samples, float value)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    for (int channel = 0; channel < channels; ++channel)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), value, samples);
+    return buffer;
+}
+
+juce::AudioBuffer<float> sineBuffer (int channels, int samples)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    for (int channel = 0; channel < channels; ++channel)
+        for (int i = 0; i < samples; ++i)
+            buffer.setSample (channel, i, 0.5f * std::sin (0.01f * (float) i + (float) channel));
+    return buffer;
+}
+
+int expectedLatencyForFactor (int factor)
+{
+    int stages = 0;
+    while ((1 << stages) < factor)
+        ++stages;
+
+    juce::dsp::Oversampling<float> reference (2, (size_t) stages, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, false);
+    reference.initProcessing (32768);
+    return (int) reference.getLatencyInSamples();
+}
+
+} // namespace
+
+//==============================================================================
+TEST (BlockLoopInput, StereoInputIsLimitedAsymmetricallyPerSide)
+{
+    struct Case { float in; float expectedLeft; float expectedRight; };
+    const Case cases[] = { { -25.0f, -25.0f, -20.0f }, { 25.0f, 20.0f, 20.0f }, { -35.0f, -30.0f, -20.0f }, { 0.5f, 0.5f, 0.5f } };
+
+    for (const auto& c : cases)
+    {
+        ProbeProcessor processor;
+        auto buffer = constantBuffer (2, 1, c.in);
+        process (processor, buffer);
+
+        ASSERT_EQ (processor.inputs.size(), 1u);
+        EXPECT_EQ (processor.inputs[0].left, c.expectedLeft) << "input " << c.in;
+        EXPECT_EQ (processor.inputs[0].right, c.expectedRight) << "input " << c.in;
+    }
+}
+
+TEST (BlockLoopInput, MonoInputFeedsBothSidesWithTheLeftLimits)
+{
+    ProbeProcessor processor (busesOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono()));
+    auto buffer = constantBuffer (1, 2, -25.0f);
+    buffer.setSample (0, 1, 40.0f);
+    process (processor, buffer);
+
+    ASSERT_EQ (processor.inputs.size(), 2u);
+    EXPECT_EQ (processor.inputs[0].left, -25.0f);
+    EXPECT_EQ (processor.inputs[0].right, -25.0f);
+    EXPECT_EQ (processor.inputs[1].left, 20.0f);
+    EXPECT_EQ (processor.inputs[1].right, 20.0f);
+}
+
+TEST (BlockLoopInput, NaNBecomesSilenceAndInfinityIsLimited)
+{
+    ProbeProcessor processor;
+    auto buffer = constantBuffer (2, 3, 0.25f);
+    buffer.setSample (0, 0, std::numeric_limits<float>::quiet_NaN());
+    buffer.setSample (1, 0, std::numeric_limits<float>::quiet_NaN());
+    buffer.setSample (0, 1, std::numeric_limits<float>::infinity());
+    buffer.setSample (1, 1, -std::numeric_limits<float>::infinity());
+    process (processor, buffer);
+
+    ASSERT_EQ (processor.inputs.size(), 3u);
+    EXPECT_EQ (processor.inputs[0].left, 0.0f);
+    EXPECT_EQ (processor.inputs[0].right, 0.0f);
+    EXPECT_EQ (processor.inputs[1].left, 20.0f);
+    EXPECT_EQ (processor.inputs[1].right, -20.0f);
+    EXPECT_EQ (buffer.getSample (0, 2), 0.25f) << "the samples after a NaN still come through";
+}
+
+//==============================================================================
+TEST (BlockLoopOutput, MonoOutputTakesOnlyTheLeftResult)
+{
+    ProbeProcessor processor (busesOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono()));
+    processor.leftOffset = 1.0f;
+    processor.rightOffset = 5.0f;
+    auto buffer = constantBuffer (1, 4, 0.5f);
+    process (processor, buffer);
+
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (buffer.getSample (0, i), 1.5f);
+}
+
+TEST (BlockLoopOutput, MonoInStereoOutClearsTheSecondChannelThenWritesTheRightResult)
+{
+    ProbeProcessor processor (busesOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo()));
+    processor.rightOffset = 2.0f;
+    auto buffer = constantBuffer (2, 4, 0.5f);
+    buffer.setSample (1, 0, 9.0f); // stale data in the channel beyond the inputs
+
+    process (processor, buffer);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (processor.inputs[(size_t) i].right, 0.5f) << "the right side comes from channel 0";
+        EXPECT_EQ (buffer.getSample (0, i), 0.5f);
+        EXPECT_EQ (buffer.getSample (1, i), 2.5f);
+    }
+}
+
+TEST (BlockLoopOutput, ChannelsBeyondTheInputsAndTheStereoPairStaySilent)
+{
+    ProbeProcessor processor (busesOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::createLCR()));
+    auto buffer = constantBuffer (3, 8, 0.5f);
+    process (processor, buffer);
+
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (buffer.getSample (2, i), 0.0f);
+}
+
+//==============================================================================
+TEST (BlockLoopBlocks, AnEmptyBlockRebuildsTheOversamplerButProcessesNothing)
+{
+    ProbeProcessor processor;
+    processor.requestedFactor = 4;
+    auto first = constantBuffer (2, 16, 0.1f);
+    process (processor, first);
+    const auto counterBefore = processor.getSampleCounter();
+    const auto updatesBefore = processor.updateSampleIndices.size();
+    const auto samplesBefore = processor.loopSamples;
+
+    juce::AudioBuffer<float> empty (2, 0);
+    process (processor, empty);
+
+    EXPECT_TRUE (processor.hasOversampler());
+    EXPECT_EQ (processor.getLatencySamples(), expectedLatencyForFactor (4));
+    EXPECT_EQ (processor.beginBlockCounts.back(), 0);
+    EXPECT_EQ (processor.getSampleCounter(), counterBefore);
+    EXPECT_EQ (processor.updateSampleIndices.size(), updatesBefore);
+    EXPECT_EQ (processor.loopSamples, samplesBefore);
+}
+
+TEST (BlockLoopBlocks, TheFirstBlockIsNeverOversampledTheSecondIs)
+{
+    ProbeProcessor processor;
+    processor.requestedFactor = 4;
+
+    auto first = sineBuffer (2, 64);
+    process (processor, first);
+    EXPECT_EQ (processor.loopSamples, 64);
+    EXPECT_EQ (processor.beginBlockCounts.back(), 64);
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+
+    auto second = sineBuffer (2, 64);
+    process (processor, second);
+    EXPECT_EQ (processor.loopSamples, 64 + 4 * 64);
+    EXPECT_EQ (processor.beginBlockCounts.back(), 256);
+    EXPECT_GT (processor.getLatencySamples(), 0);
+}
+
+TEST (BlockLoopBlocks, BlocksWithoutChannelsAreLeftAlone)
+{
+    ProbeProcessor processor;
+    juce::AudioBuffer<float> noChannels (0, 64);
+    process (processor, noChannels);
+    EXPECT_EQ (processor.loopSamples, 0);
+}
+
+//==============================================================================
+TEST (BlockLoopUpdates, UpdatesComeAtTheFirstLoopSampleAndEvery65536th)
+{
+    ProbeProcessor processor;
+    processor.recordInputs = false;
+    auto buffer = constantBuffer (2, 4096, 0.0f);
+
+    for (int block = 0; block < 33; ++block)
+        process (processor, buffer);
+
+    // Indices count the samples processed before the update: the 1st, the 65,536th and the
+    // 131,072nd loop sample.
+    EXPECT_EQ (processor.updateSampleIndices, (std::vector<long long> { 0, 65535, 131071 }));
+}
+
+TEST (BlockLoopUpdates, PeriodicUpdatesCountOversampledLoopSamples)
+{
+    ProbeProcessor processor;
+    processor.recordInputs = false;
+    processor.requestedFactor = 2;
+    auto buffer = constantBuffer (2, 1024, 0.0f);
+
+    for (int block = 0; block < 40; ++block) // 1,024 host samples at 1x, then 39 blocks at 2x
+        process (processor, buffer);
+
+    ASSERT_GE (processor.updateSampleIndices.size(), 2u);
+    EXPECT_EQ (processor.updateSampleIndices[1], 65535);
+    EXPECT_EQ (processor.updateSampleIndices.size(), 2u) << "79,872 loop samples hold one periodic update";
+}
+
+TEST (BlockLoopUpdates, AHostParameterChangeIsHeardAtTheNextBlock)
+{
+    ProbeProcessor processor;
+    auto warmUp = constantBuffer (2, 256, 0.5f);
+    process (processor, warmUp);
+
+    // What JUCE's VST3 client does for host automation.
+    processor.gainParameter->setValueNotifyingHost (0.25f);
+
+    auto buffer = constantBuffer (2, 8, 0.5f);
+    process (processor, buffer);
+
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ (buffer.getSample (0, i), 0.125f);
+}
+
+TEST (BlockLoopUpdates, PrepareToPlayRequestsAnUpdate)
+{
+    ProbeProcessor processor;
+    auto warmUp = constantBuffer (2, 16, 0.5f);
+    process (processor, warmUp);
+    ASSERT_FALSE (processor.parametersChanged.load());
+
+    processor.prepareToPlay (44100.0, 512);
+    EXPECT_TRUE (processor.parametersChanged.load());
+}
+
+//==============================================================================
+TEST (BlockLoopOversampling, EachFactorRebuildsWithItsLatencyAndOneReturnsToZero)
+{
+    ProbeProcessor processor;
+    processor.recordInputs = false;
+    auto buffer = sineBuffer (2, 256);
+
+    for (const int factor : { 2, 4, 8, 16, 32, 1 })
+    {
+        processor.requestedFactor = factor;
+        processor.parametersChanged = true;
+        process (processor, buffer); // the update asks for the factor
+        const auto before = processor.loopSamples;
+        process (processor, buffer); // the factor is in force
+
+        EXPECT_EQ (processor.getLatencySamples(), factor == 1 ? 0 : expectedLatencyForFactor (factor)) << "factor " << factor;
+        EXPECT_EQ (processor.loopSamples - before, 256 * factor) << "factor " << factor;
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 256; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i))) << "factor " << factor;
+    }
+}
+
+TEST (BlockLoopOversampling, ReturningToOneProcessesAtTheHostRateUnchanged)
+{
+    ProbeProcessor processor;
+    processor.requestedFactor = 4;
+    auto buffer = sineBuffer (2, 128);
+    process (processor, buffer);
+    process (processor, buffer);
+
+    processor.requestedFactor = 1;
+    processor.parametersChanged = true;
+    process (processor, buffer);
+
+    const auto input = sineBuffer (2, 128);
+    auto passThrough = input;
+    process (processor, passThrough);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 128; ++i)
+            EXPECT_EQ (passThrough.getSample (channel, i), input.getSample (channel, i));
+}
+
+TEST (BlockLoopOversampling, AHugeBlockSoundsLikeTheSameAudioInPreparedSizedBlocks)
+{
+    auto makeProcessor = []
+    {
+        auto processor = std::make_unique<ProbeProcessor>();
+        processor->recordInputs = false;
+        processor->requestedFactor = 4;
+        auto settle = sineBuffer (2, 64);
+        process (*processor, settle);
+        return processor;
+    };
+
+    constexpr int length = 100000;
+    constexpr int preparedBlock = 32768;
+    const auto input = sineBuffer (2, length);
+
+    auto whole = makeProcessor();
+    auto wholeBuffer = input;
+    process (*whole, wholeBuffer);
+
+    auto split = makeProcessor();
+    auto splitBuffer = input;
+    for (int start = 0; start < length; start += preparedBlock)
+    {
+        const auto size = juce::jmin (preparedBlock, length - start);
+        juce::AudioBuffer<float> part (splitBuffer.getArrayOfWritePointers(), 2, start, size);
+        process (*split, part);
+    }
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ (wholeBuffer.getSample (channel, i), splitBuffer.getSample (channel, i)) << "sample " << i;
+}
+
+TEST (BlockLoopOversampling, MoreChannelsThanTheOversamplerWasBuiltForRebuildsIt)
+{
+    ProbeProcessor processor (busesOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono()));
+    processor.requestedFactor = 2;
+    auto mono = sineBuffer (1, 64);
+    process (processor, mono);
+    process (processor, mono);
+
+    // A host handing more channels than the layout promised must not overrun the oversampler.
+    auto wider = sineBuffer (4, 64);
+    process (processor, wider);
+
+    for (int i = 0; i < 64; ++i)
+        ASSERT_TRUE (std::isfinite (wider.getSample (0, i)));
+}
