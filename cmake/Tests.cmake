@@ -52,3 +52,5 @@ target_compile_definitions (trivolt_host_tests PRIVATE
     TRIVOLT_VST3_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:TrivoltVoskDistortion_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
 add_dependencies (trivolt_host_tests TrivoltVoskDistortion_VST3)
 gtest_discover_tests (trivolt_host_tests DISCOVERY_TIMEOUT 60)
+
+include (cmake/WindowsStateExchange.cmake)

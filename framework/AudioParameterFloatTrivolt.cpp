@@ -1,6 +1,7 @@
 #include "framework/AudioParameterFloatTrivolt.h"
 
 #include <cmath>
+#include <limits>
 
 namespace juce
 {
@@ -83,7 +84,14 @@ int AudioParameterFloatTrivolt::getChoiceIndexForValue (float normalisedValue) c
     if (unitType != listUnitType || stepCount <= 1)
         return 0;
 
-    return (int) std::round ((float) (stepCount - 1) * normalisedValue);
+    const auto step = std::round ((float) (stepCount - 1) * normalisedValue);
+
+    // A host can hand over any float; a step that is no number or beyond int must not become
+    // an arbitrary index.
+    if (! (std::abs (step) < (float) std::numeric_limits<int>::max()))
+        return step > 0.0f ? std::numeric_limits<int>::max() : (step < 0.0f ? std::numeric_limits<int>::min() : 0);
+
+    return (int) step;
 }
 
 void AudioParameterFloatTrivolt::setUnitLabel (const std::string& labelText)

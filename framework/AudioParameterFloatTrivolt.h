@@ -72,6 +72,9 @@ private:
     AudioParameterFloatAttributes makeAttributes();
     static String defaultLabelFor (int unit);
 
+    std::string formatListStep (float normalisedValue) const;
+    std::string formatLinear (float normalisedValue, const std::string& labelText) const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioParameterFloatTrivolt)
 };
 

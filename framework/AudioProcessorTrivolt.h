@@ -80,6 +80,9 @@ protected:
     /** Splits a path at every '/' into its pieces; a trailing '/' adds no empty piece. */
     std::vector<std::string> splitPath (const std::string& path) const;
 
+    /** The back half of the host application's path, as the generic state's "daw" names it. */
+    String makeHostText (const String& hostApplicationPath) const;
+
     /** Adds the "Default" program when the list is empty. */
     void ensureDefaultProgram();
 
@@ -92,9 +95,16 @@ protected:
     /** Attributes of the last loaded generic state, carried on into later saves. */
     std::map<String, String> extraStateValues;
 
+    /** The programs: a name and the attribute text of a "settings" element each. */
     std::vector<std::pair<String, String>> programs;
+
+    /** The index last given to setCurrentProgram, whether or not it loaded anything. */
     int currentProgram = 0;
+
+    /** The index whose settings were loaded last; -1 before the first load. */
     int lastLoadedProgram = -1;
+
+    /** The state chunk built for a program load, reused for every load. */
     MemoryBlock programStateBlock { programStateBlockSize };
 
     /** The oversampling factor the product asks for (1, 2, 4, 8, 16 or 32); audio thread only. */

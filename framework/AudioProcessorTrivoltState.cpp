@@ -1,42 +1,129 @@
 #include "framework/AudioProcessorTrivolt.h"
 
+#include "framework/ProductInfo.h"
+#include "framework/StateChunk.h"
+#include "framework/UtcTime.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
 namespace juce
 {
 
-// Placeholders until the generic state and program list land.
-void AudioProcessorTrivolt::getStateInformation (MemoryBlock&) {}
-void AudioProcessorTrivolt::setStateInformation (const void*, int) { parametersChanged = true; }
-
-void AudioProcessorTrivolt::setExtraStateValue (String key, String value) { extraStateValues[key] = value; }
-
-std::vector<std::string> AudioProcessorTrivolt::splitPath (const std::string&) const { return {}; }
-
-void AudioProcessorTrivolt::ensureDefaultProgram()
+namespace
 {
-    if (programs.empty())
-        programs.emplace_back ("Default", String());
+    const char* const settingsTag = "settings";
+
+    /** Parameters are saved with this many decimals, enough for a knob's resolution. */
+    constexpr int savedParameterDecimals = 4;
+
+    /** Fixed notation with the given decimals, as printf's "%.Nf" writes it in the C locale. A host
+        may run with a decimal comma locale, and a saved state must read back the same anywhere. */
+    String formatFixed (double value, int decimals)
+    {
+        // The longest double in fixed notation has 309 integer digits, a sign and a point.
+        char text[330] = {};
+        const auto result = std::to_chars (std::begin (text), std::end (text), value,
+                                           std::chars_format::fixed, decimals);
+        jassert (result.ec == std::errc());
+        return String (text, (size_t) (result.ptr - text));
+    }
+} // namespace
+
+//==============================================================================
+void AudioProcessorTrivolt::getStateInformation (MemoryBlock& destData)
+{
+    XmlElement settings (settingsTag);
+
+    const auto hostPath = File::getSpecialLocation (File::hostApplicationPath).getFullPathName();
+
+    setExtraStateValue ("plugin", TrivoltProductInfo::name);
+    setExtraStateValue ("pluginversion", String (TrivoltProductInfo::buildNumber));
+    setExtraStateValue ("date_modified", formatCurrentUtcTime());
+    setExtraStateValue ("daw", makeHostText (hostPath));
+    setExtraStateValue ("samplerate", formatFixed (std::trunc (getSampleRate()), 0));
+    setExtraStateValue ("username", SystemStats::getLogonName());
+
+    // A parameter's own value always wins over a loaded or standard attribute of the same name.
+    for (auto* parameter : getParameters())
+    {
+        if (const auto* withId = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
+        {
+            const auto valueText = formatFixed (parameter->getValue(), savedParameterDecimals);
+            settings.setAttribute (withId->paramID, valueText);
+            extraStateValues.erase (withId->paramID);
+        }
+    }
+
+    for (const auto& [key, value] : extraStateValues)
+        settings.setAttribute (key, value);
+
+    copyXmlToBinary (settings, destData);
 }
 
-void AudioProcessorTrivolt::addProgram (const String& name, const String& settingsText)
+void AudioProcessorTrivolt::setStateInformation (const void* data, int sizeInBytes)
 {
-    programs.emplace_back (name, settingsText);
+    const auto settings = readStateChunk (data, sizeInBytes);
+
+    if (settings != nullptr && settings->hasTagName (settingsTag))
+    {
+        restoreParameterValues (*this, *settings);
+
+        // Everything the element carries passes on into later saves, so a state written by a
+        // newer build keeps what this one does not understand.
+        extraStateValues.clear();
+
+        for (int i = 0; i < settings->getNumAttributes(); ++i)
+        {
+            const auto name = settings->getAttributeName (i);
+            const auto value = settings->getAttributeValue (i);
+
+            if (name.isNotEmpty() && value.isNotEmpty())
+                extraStateValues[name] = value;
+        }
+    }
+
+    parametersChanged.store (true, std::memory_order_release);
 }
 
-int AudioProcessorTrivolt::getNumPrograms()
+//==============================================================================
+void AudioProcessorTrivolt::setExtraStateValue (String key, String value)
 {
-    ensureDefaultProgram();
-    return (int) programs.size();
+    extraStateValues[std::move (key)] = std::move (value);
 }
 
-int AudioProcessorTrivolt::getCurrentProgram() { return currentProgram; }
-void AudioProcessorTrivolt::setCurrentProgram (int index) { currentProgram = index; }
-
-const String AudioProcessorTrivolt::getProgramName (int index)
+std::vector<std::string> AudioProcessorTrivolt::splitPath (const std::string& path) const
 {
-    ensureDefaultProgram();
-    return isPositiveAndBelow (index, (int) programs.size()) ? programs[(size_t) index].first : String();
+    std::vector<std::string> pieces;
+    std::istringstream stream (path);
+
+    for (std::string piece; std::getline (stream, piece, '/');)
+        pieces.push_back (piece);
+
+    return pieces;
 }
 
-void AudioProcessorTrivolt::changeProgramName (int, const String&) { ensureDefaultProgram(); }
+String AudioProcessorTrivolt::makeHostText (const String& hostApplicationPath) const
+{
+    // Windows paths are split like any other, so the same path gives the same text everywhere.
+    const auto pieces = splitPath (hostApplicationPath.replace ("\\", "/").toStdString());
+    const auto numPieces = (int) pieces.size();
+
+    // The back half names the host and its folder without the user's own folders in front.
+    const auto firstPiece = jmax (1, jmin (numPieces / 2, numPieces - 1));
+
+    std::string text;
+
+    for (auto i = firstPiece; i < numPieces; ++i)
+    {
+        if (i > firstPiece)
+            text += '/';
+
+        text += pieces[(size_t) i];
+    }
+
+    return String::fromUTF8 (text.data(), (int) text.size());
+}
 
 } // namespace juce

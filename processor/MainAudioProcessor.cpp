@@ -1,5 +1,6 @@
 #include "processor/MainAudioProcessor.h"
 
+#include "editor/MainAudioProcessorEditor.h"
 #include "framework/ProductInfo.h"
 
 #include <string>
@@ -31,10 +32,21 @@ MainAudioProcessor::MainAudioProcessor()
                                  .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                  .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
+    createSignalPath();
     createParameters();
 }
 
-MainAudioProcessor::~MainAudioProcessor() = default;
+MainAudioProcessor::~MainAudioProcessor()
+{
+    // Freed in the order they were made.
+    dcBlockerLeft.reset();
+    dcBlockerRight.reset();
+    highCutFilter.reset();
+    lowCutLeft.reset();
+    lowCutRight.reset();
+    cannonPreFilter.reset();
+    cannonPostFilter.reset();
+}
 
 void MainAudioProcessor::createParameters()
 {
@@ -74,7 +86,7 @@ bool MainAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* MainAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MainAudioProcessorEditor (*this);
 }
 
 bool MainAudioProcessor::hasEditor() const { return true; }

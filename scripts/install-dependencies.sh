@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     clang libclang-rt-14-dev
+    locales
 )
 
 missing=()
@@ -20,4 +21,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The value-text tests switch to a locale with a decimal comma, as a host may run in.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+    localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

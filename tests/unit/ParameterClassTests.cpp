@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,7 @@ TEST (ParameterChoiceIndex, ListsRoundHalvesAwayFromZero)
     }
 }
 
-TEST (ParameterChoiceIndex, IsZeroForListsOfOneStepAndForContinuousParameters)
+TEST (ParameterChoiceIndex, IsZeroForListsOfOneStepContinuousParametersAndNaN)
 {
     for (const int steps : { 0, 1 })
     {
@@ -100,6 +101,11 @@ TEST (ParameterChoiceIndex, IsZeroForListsOfOneStepAndForContinuousParameters)
         for (const float value : { 0.0f, 0.5f, 1.0f })
             EXPECT_EQ (list.getChoiceIndexForValue (value), 0) << steps << " steps";
     }
+
+    Parameter list ("l", "L", 0.0f, 1.0f, 0, threeNames, 20);
+    EXPECT_EQ (list.getChoiceIndexForValue (std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ (list.getChoiceIndexForValue (1.0e30f), std::numeric_limits<int>::max());
+    EXPECT_EQ (list.getChoiceIndexForValue (-1.0e30f), std::numeric_limits<int>::min());
 
     Parameter continuous ("c", "C", 0.0f, 1.0f, 1.0f, 2, "");
     EXPECT_EQ (continuous.getChoiceIndex(), 0);

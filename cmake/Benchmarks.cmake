@@ -1,0 +1,11 @@
+# Processing benchmarks on Google Benchmark. Built by default so that CI keeps them compiling;
+# nothing runs them automatically: timings belong to a quiet machine, not to the test suite.
+option (TRIVOLT_BUILD_BENCHMARKS "Build the processing benchmarks" ON)
+
+if (TRIVOLT_BUILD_BENCHMARKS)
+    find_package (benchmark REQUIRED)
+
+    add_executable (trivolt_benchmarks benchmarks/ProcessBlockBenchmarks.cpp benchmarks/DenormalBenchmarks.cpp)
+    trivolt_link_shared_code (trivolt_benchmarks)
+    target_link_libraries (trivolt_benchmarks PRIVATE benchmark::benchmark)
+endif()

@@ -1,0 +1,24 @@
+# The state fuzzer: a configuration of its own, built with clang, in which the shared code (JUCE
+# included) carries libFuzzer's coverage instrumentation. Configure it together with
+# -DTRIVOLT_SANITIZER=address so that every finding is also checked by ASan and UBSan;
+# scripts/run-fuzz.sh does both.
+option (TRIVOLT_FUZZ "Build the libFuzzer state fuzzer (clang only)" OFF)
+
+if (TRIVOLT_FUZZ)
+    if (NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message (FATAL_ERROR "TRIVOLT_FUZZ needs clang (configure with CC=clang CXX=clang++)")
+    endif()
+
+    target_compile_options (TrivoltVoskDistortion PRIVATE -fsanitize=fuzzer-no-link)
+
+    add_executable (trivolt_state_fuzzer tests/fuzz/StateFuzzer.cpp)
+    trivolt_link_shared_code (trivolt_state_fuzzer)
+    target_compile_options (trivolt_state_fuzzer PRIVATE -fsanitize=fuzzer-no-link)
+    target_link_options (trivolt_state_fuzzer PRIVATE -fsanitize=fuzzer)
+
+    # Writes the seed corpus (chunks the processor saves itself); it needs the coverage
+    # callbacks the instrumented library calls, but not libFuzzer's main.
+    add_executable (trivolt_state_seed_writer tests/fuzz/StateSeedWriter.cpp)
+    trivolt_link_shared_code (trivolt_state_seed_writer)
+    target_link_options (trivolt_state_seed_writer PRIVATE -fsanitize=fuzzer-no-link)
+endif()

@@ -1,0 +1,45 @@
+#include "processor/MainAudioProcessor.h"
+
+#include <iostream>
+
+// Writes the state fuzzer's seed corpus: chunks the processor itself saves, at several settings
+// and sample rates, so that the fuzzer starts from the shape a real project file has.
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: " << argv[0] << " <corpus directory>\n";
+        return 2;
+    }
+
+    const juce::File corpus (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    if (! corpus.createDirectory())
+        return 1;
+
+    const double rates[] = { 22050.0, 48000.0, 192000.0 };
+    const float settings[][7] = {
+        { 0.68f, 0.33f, 3.0f / 19.0f, 0.0f, 0.5f, 1.0f, 0.0f },
+        { 1.0f, 1.0f, 12.0f / 19.0f, 0.5f, 1.0f, 0.25f, 1.0f },
+        { 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.4f },
+        { 1.0e-7f, 0.123456789f, 10.0f / 19.0f, 0.999f, 0.001f, 0.5f, 0.8f },
+    };
+
+    int written = 0;
+    for (const auto rate : rates)
+        for (const auto& values : settings)
+        {
+            MainAudioProcessor processor;
+            processor.setRateAndBufferSizeDetails (rate, 512);
+            for (int i = 0; i < 7; ++i)
+                processor.getParameters()[i]->setValue (values[i]);
+
+            juce::MemoryBlock chunk;
+            processor.getStateInformation (chunk);
+            if (! corpus.getChildFile ("seed-" + juce::String (++written)).replaceWithData (chunk.getData(), chunk.getSize()))
+                return 1;
+        }
+
+    std::cout << "wrote " << written << " seeds to " << corpus.getFullPathName() << "\n";
+    return 0;
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "support/HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+
+namespace trivolt::test
+{
+
+/** Host indices of the plug-in's parameters, in the order the host lists them. */
+enum HostParameter
+{
+    inputGainIndex,
+    amountIndex,
+    modeIndex,
+    lowCutIndex,
+    tweakIndex,
+    highCutIndex,
+    qualityIndex,
+    bypassIndex
+};
+
+/** The normalised "Oversampling" value that selects a factor: index / 5 of its six steps. */
+inline float qualityValueForFactor (int factor)
+{
+    int index = 0;
+    for (int f = factor; f > 1; f /= 2)
+        ++index;
+    return (float) index / 5.0f;
+}
+
+/** A hosted instance, prepared like a host does before it starts its audio callbacks. */
+struct ConformanceHost
+{
+    ConformanceHost (double rate, int blockSize) : sampleRate (rate), maximumBlockSize (blockSize)
+    {
+        juce::String error;
+        plugin = loadBuiltPlugin (rate, blockSize, error);
+        loadError = error;
+    }
+
+    ~ConformanceHost()
+    {
+        if (plugin != nullptr)
+            plugin->releaseResources();
+    }
+
+    bool isLoaded() const { return plugin != nullptr; }
+
+    void prepare() { plugin->prepareToPlay (sampleRate, maximumBlockSize); }
+
+    juce::AudioProcessorParameter& parameter (int index) { return *plugin->getParameters()[index]; }
+
+    /** Sets a parameter as host automation does: the plug-in receives it with the next block. */
+    void automate (int index, float normalisedValue) { parameter (index).setValue (normalisedValue); }
+
+    void process (juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer midi;
+        plugin->processBlock (buffer, midi);
+    }
+
+    double sampleRate;
+    int maximumBlockSize;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    juce::String loadError;
+};
+
+/** A deterministic test signal: a 220 Hz sine under a little noise, different on each side. */
+class TestSignal
+{
+public:
+    TestSignal (double sampleRate, float level) : phaseStep (2.0 * juce::MathConstants<double>::pi * 220.0 / sampleRate),
+                                                  amplitude (level)
+    {
+    }
+
+    void fill (juce::AudioBuffer<float>& buffer)
+    {
+        std::uniform_real_distribution<float> noise (-0.05f, 0.05f);
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto sine = amplitude * (float) std::sin (phase);
+            phase += phaseStep;
+
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                buffer.setSample (channel, i, (channel == 0 ? sine : -0.5f * sine) + amplitude * noise (random));
+        }
+    }
+
+private:
+    double phase = 0.0;
+    double phaseStep;
+    float amplitude;
+    std::mt19937 random { 1234 };
+};
+
+/** Runs the message loop until the condition holds or the time is up; true when it held. */
+inline bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 3000)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    return true;
+}
+
+/** The largest magnitude in the buffer, or infinity when any sample is not finite. */
+inline float peakOrInfinity (const juce::AudioBuffer<float>& buffer)
+{
+    float peak = 0.0f;
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto sample = buffer.getSample (channel, i);
+            if (! std::isfinite (sample))
+                return std::numeric_limits<float>::infinity();
+            peak = std::max (peak, std::abs (sample));
+        }
+
+    return peak;
+}
+
+inline double rootMeanSquare (const juce::AudioBuffer<float>& buffer)
+{
+    double sum = 0.0;
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            sum += juce::square ((double) buffer.getSample (channel, i));
+
+    const auto count = buffer.getNumChannels() * buffer.getNumSamples();
+    return count > 0 ? std::sqrt (sum / count) : 0.0;
+}
+
+inline bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+
+    return true;
+}
+
+} // namespace trivolt::test

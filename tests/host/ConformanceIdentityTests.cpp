@@ -1,0 +1,148 @@
+#include "host/ConformanceHost.h"
+
+#include <pluginterfaces/base/ipluginbase.h>
+
+#include <gtest/gtest.h>
+
+using namespace trivolt::test;
+
+namespace
+{
+    juce::File getBundleBinary()
+    {
+        return getBuiltBundle().getChildFile ("Contents/x86_64-linux").getChildFile ("Trivolt Vosk Distortion.so");
+    }
+
+    juce::String describeIdentity (const juce::PluginDescription& description)
+    {
+        return description.createIdentifierString() + " | " + description.name + " | " + description.manufacturerName
+             + " | " + description.category + " | " + description.version + " | "
+             + juce::String (description.uniqueId) + " | " + juce::String (description.deprecatedUid);
+    }
+} // namespace
+
+//==============================================================================
+TEST (ConformanceIdentity, ModuleExportsTheEntryPointsAndFactoryDescribesTheProduct)
+{
+    juce::DynamicLibrary module;
+    ASSERT_TRUE (module.open (getBundleBinary().getFullPathName())) << getBundleBinary().getFullPathName();
+
+    for (auto* symbol : { "GetPluginFactory", "ModuleEntry", "ModuleExit" })
+        EXPECT_NE (module.getFunction (symbol), nullptr) << symbol;
+
+    using EntryFunction = bool (*) (void*);
+    using FactoryFunction = Steinberg::IPluginFactory* (*)();
+    auto entry = (EntryFunction) module.getFunction ("ModuleEntry");
+    auto exit = (EntryFunction) module.getFunction ("ModuleExit");
+    auto getFactory = (FactoryFunction) module.getFunction ("GetPluginFactory");
+    ASSERT_TRUE (entry != nullptr && exit != nullptr && getFactory != nullptr);
+    ASSERT_TRUE (entry (nullptr));
+
+    {
+        Steinberg::IPluginFactory* factory = getFactory();
+        ASSERT_NE (factory, nullptr);
+
+        Steinberg::PFactoryInfo factoryInfo;
+        ASSERT_EQ (factory->getFactoryInfo (&factoryInfo), Steinberg::kResultOk);
+        EXPECT_STREQ (factoryInfo.vendor, "Trivolt");
+        EXPECT_STREQ (factoryInfo.email, "");
+        EXPECT_GT (std::strlen (factoryInfo.url), 0u);
+
+        Steinberg::IPluginFactory2* factory2 = nullptr;
+        ASSERT_EQ (factory->queryInterface (Steinberg::IPluginFactory2::iid, (void**) &factory2), Steinberg::kResultOk);
+
+        std::map<std::string, Steinberg::PClassInfo2> classesByCategory;
+        for (Steinberg::int32 i = 0; i < factory2->countClasses(); ++i)
+        {
+            Steinberg::PClassInfo2 info;
+            ASSERT_EQ (factory2->getClassInfo2 (i, &info), Steinberg::kResultOk);
+            classesByCategory[info.category] = info;
+        }
+
+        for (auto* category : { "Audio Module Class", "Component Controller Class" })
+        {
+            SCOPED_TRACE (category);
+            ASSERT_EQ (classesByCategory.count (category), 1u);
+            const auto& info = classesByCategory[category];
+            EXPECT_STREQ (info.name, "Trivolt Vosk Distortion");
+            EXPECT_STREQ (info.subCategories, "Fx|Distortion");
+            EXPECT_STREQ (info.version, "1.0.0");
+            EXPECT_STREQ (info.vendor, "Trivolt");
+            EXPECT_EQ (std::string (info.sdkVersion).rfind ("VST 3.", 0), 0u) << info.sdkVersion;
+        }
+
+        factory2->release();
+        factory->release();
+    }
+
+    EXPECT_TRUE (exit (nullptr));
+}
+
+TEST (ConformanceIdentity, ScanAndRescanGiveTheSameIdentityAndBothInstantiate)
+{
+    const auto first = describeBuiltPlugin();
+    const auto second = describeBuiltPlugin();
+
+    EXPECT_EQ (first.name, "Trivolt Vosk Distortion");
+    EXPECT_EQ (first.manufacturerName, "Trivolt");
+    EXPECT_EQ (first.version, "1.0.0");
+    EXPECT_TRUE (first.category.contains ("Distortion")) << first.category;
+    EXPECT_EQ (first.pluginFormatName, "VST3");
+    EXPECT_FALSE (first.isInstrument);
+    EXPECT_NE (first.uniqueId, 0);
+
+    EXPECT_EQ (describeIdentity (first), describeIdentity (second));
+    EXPECT_TRUE (first.isDuplicateOf (second));
+
+    // A host keeps its plug-in list between sessions and finds the same plug-in in it after a
+    // rescan; a plug-in whose identity moved would lose every project that used it.
+    juce::KnownPluginList savedList;
+    savedList.addType (first);
+    const auto savedXml = savedList.createXml();
+    ASSERT_NE (savedXml, nullptr);
+
+    juce::KnownPluginList restoredList;
+    restoredList.recreateFromXml (*savedXml);
+    ASSERT_EQ (restoredList.getNumTypes(), 1);
+    EXPECT_NE (restoredList.getTypeForIdentifierString (second.createIdentifierString()), nullptr);
+
+    juce::VST3PluginFormat format;
+    EXPECT_FALSE (format.pluginNeedsRescanning (first));
+
+    juce::AudioPluginFormatManager formats;
+    formats.addFormat (new juce::VST3PluginFormat());
+
+    for (const auto& description : { restoredList.getTypes().getFirst(), second })
+    {
+        juce::String error;
+        auto instance = formats.createPluginInstance (description, 48000.0, 512, error);
+        ASSERT_NE (instance, nullptr) << error;
+        EXPECT_EQ (instance->getName(), "Trivolt Vosk Distortion");
+        EXPECT_EQ (describeIdentity (instance->getPluginDescription()), describeIdentity (first));
+    }
+}
+
+TEST (ConformanceIdentity, HostQueriesGetTheFixedAnswers)
+{
+    ConformanceHost host (48000.0, 512);
+    ASSERT_TRUE (host.isLoaded()) << host.loadError;
+    auto& plugin = *host.plugin;
+
+    EXPECT_FALSE (plugin.acceptsMidi());
+    EXPECT_FALSE (plugin.producesMidi());
+    EXPECT_FALSE (plugin.isMidiEffect());
+    EXPECT_EQ (plugin.getTailLengthSeconds(), 0.0);
+    EXPECT_TRUE (plugin.hasEditor());
+    EXPECT_EQ (plugin.getLatencySamples(), 0);
+
+    // A single program is no program list to a VST3 host: JUCE's client offers none.
+    EXPECT_LE (plugin.getNumPrograms(), 1);
+    EXPECT_EQ (plugin.getCurrentProgram(), 0);
+
+    EXPECT_EQ (plugin.getBusCount (true), 1);
+    EXPECT_EQ (plugin.getBusCount (false), 1);
+    EXPECT_EQ (plugin.getChannelLayoutOfBus (true, 0), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (plugin.getChannelLayoutOfBus (false, 0), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (plugin.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (plugin.getBus (false, 0)->getName(), "Output");
+}

@@ -1,0 +1,119 @@
+#include "host/ConformanceHost.h"
+
+#include <gtest/gtest.h>
+
+using namespace trivolt::test;
+
+namespace
+{
+    struct LayoutCase
+    {
+        const char* what;
+        juce::AudioChannelSet input;
+        juce::AudioChannelSet output;
+        bool accepted;
+    };
+
+    std::vector<LayoutCase> layoutCases()
+    {
+        using Set = juce::AudioChannelSet;
+        return {
+            { "mono in, mono out", Set::mono(), Set::mono(), true },
+            { "stereo in, stereo out", Set::stereo(), Set::stereo(), true },
+            { "mono in, stereo out", Set::mono(), Set::stereo(), false },
+            { "stereo in, mono out", Set::stereo(), Set::mono(), false },
+            { "5.1 in, 5.1 out", Set::create5point1(), Set::create5point1(), false },
+            { "stereo in, 5.1 out", Set::stereo(), Set::create5point1(), false },
+            { "quadraphonic in and out", Set::quadraphonic(), Set::quadraphonic(), false },
+        };
+    }
+
+    juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (input);
+        layout.outputBuses.add (output);
+        return layout;
+    }
+} // namespace
+
+//==============================================================================
+TEST (ConformanceLayouts, HostNegotiationAcceptsMonoAndStereoAndRefusesTheRest)
+{
+    for (const auto& testCase : layoutCases())
+    {
+        SCOPED_TRACE (testCase.what);
+        ConformanceHost host (48000.0, 256);
+        ASSERT_TRUE (host.isLoaded()) << host.loadError;
+        auto& plugin = *host.plugin;
+
+        const auto before = plugin.getBusesLayout();
+        const auto requested = makeLayout (testCase.input, testCase.output);
+
+        EXPECT_EQ (plugin.checkBusesLayoutSupported (requested), testCase.accepted);
+        EXPECT_EQ (plugin.setBusesLayout (requested), testCase.accepted);
+
+        const auto& now = plugin.getBusesLayout();
+        if (testCase.accepted)
+        {
+            EXPECT_EQ (now.getMainInputChannelSet(), testCase.input);
+            EXPECT_EQ (now.getMainOutputChannelSet(), testCase.output);
+        }
+        else
+        {
+            EXPECT_TRUE (now == before) << "a refused layout must leave the buses as they were";
+        }
+    }
+}
+
+TEST (ConformanceLayouts, RefusedLayoutsLeaveTheInstanceWorkingInStereo)
+{
+    ConformanceHost host (48000.0, 256);
+    ASSERT_TRUE (host.isLoaded()) << host.loadError;
+    auto& plugin = *host.plugin;
+
+    for (const auto& testCase : layoutCases())
+        if (! testCase.accepted)
+            plugin.setBusesLayout (makeLayout (testCase.input, testCase.output));
+
+    EXPECT_EQ (plugin.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (plugin.getTotalNumOutputChannels(), 2);
+
+    host.prepare();
+    TestSignal signal (48000.0, 0.5f);
+    juce::AudioBuffer<float> buffer (2, 256);
+    for (int block = 0; block < 4; ++block)
+    {
+        signal.fill (buffer);
+        host.process (buffer);
+        ASSERT_LE (peakOrInfinity (buffer), 30.0f);
+    }
+    EXPECT_GT (rootMeanSquare (buffer), 0.0);
+}
+
+TEST (ConformanceLayouts, MonoInstanceProcessesAtEveryFactor)
+{
+    for (const int factor : { 1, 4, 32 })
+    {
+        SCOPED_TRACE ("factor " + juce::String (factor));
+        ConformanceHost host (48000.0, 256);
+        ASSERT_TRUE (host.isLoaded()) << host.loadError;
+        ASSERT_TRUE (host.plugin->setBusesLayout (makeLayout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
+        host.prepare();
+        host.automate (qualityIndex, qualityValueForFactor (factor));
+
+        TestSignal signal (48000.0, 0.5f);
+        juce::AudioBuffer<float> buffer (1, 256);
+        double energy = 0.0;
+
+        for (int block = 0; block < 8; ++block)
+        {
+            signal.fill (buffer);
+            host.process (buffer);
+            ASSERT_LE (peakOrInfinity (buffer), 30.0f) << "block " << block;
+            energy += rootMeanSquare (buffer);
+        }
+
+        EXPECT_GT (energy, 0.0);
+    }
+}

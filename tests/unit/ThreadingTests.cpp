@@ -1,0 +1,157 @@
+#include "processor/MainAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <random>
+#include <thread>
+#include <vector>
+
+// These tests are meant for the ThreadSanitizer build: they put the processor's threads to work
+// at once, the way a host does, so that a shared value without synchronisation gets reported.
+// In the other builds they check that nothing breaks while it happens.
+
+namespace
+{
+    constexpr double testRate = 48000.0;
+    constexpr int testBlock = 128;
+    constexpr int audioBlocks = 600;
+
+    std::vector<juce::Slider*> findKnobs (juce::Component& editor)
+    {
+        std::vector<juce::Slider*> knobs;
+        for (auto* child : editor.getChildren())
+            if (auto* slider = dynamic_cast<juce::Slider*> (child))
+                knobs.push_back (slider);
+        return knobs;
+    }
+
+    /** The host's audio thread: processes blocks and keeps the loudest output it saw. */
+    struct AudioThread
+    {
+        explicit AudioThread (MainAudioProcessor& processorToRun) : processor (processorToRun) {}
+
+        void run()
+        {
+            juce::AudioBuffer<float> buffer (2, testBlock);
+            juce::MidiBuffer midi;
+            int sample = 0;
+
+            for (int block = 0; block < audioBlocks; ++block)
+            {
+                for (int i = 0; i < testBlock; ++i, ++sample)
+                    for (int channel = 0; channel < 2; ++channel)
+                        buffer.setSample (channel, i, 0.7f * std::sin (0.013f * (float) sample + (float) channel));
+
+                processor.processBlock (buffer, midi);
+
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = 0; i < testBlock; ++i)
+                    {
+                        const auto magnitude = std::abs (buffer.getSample (channel, i));
+                        loudest = std::isfinite (magnitude) ? std::max (loudest, magnitude) : std::numeric_limits<float>::infinity();
+                    }
+            }
+
+            finished.store (true);
+        }
+
+        MainAudioProcessor& processor;
+        float loudest = 0.0f;
+        std::atomic<bool> finished { false };
+    };
+} // namespace
+
+//==============================================================================
+TEST (Threading, AudioRunsWhileKnobsMoveTheHostAutomatesAndStateIsSavedAndRestored)
+{
+    MainAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (testRate, testBlock);
+    processor.prepareToPlay (testRate, testBlock);
+
+    juce::MemoryBlock initialState;
+    processor.getStateInformation (initialState);
+
+    // The editor lives on the message thread (this one), with its refresh timer running.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    const auto knobs = findKnobs (*editor);
+    auto* refreshTimer = dynamic_cast<juce::Timer*> (editor.get());
+
+    AudioThread audio (processor);
+    std::thread audioThread ([&] { audio.run(); });
+
+    // The host automates from a thread of its own, with change gestures around each move.
+    std::thread automationThread ([&]
+                                  {
+                                      std::mt19937 random (7);
+                                      std::uniform_real_distribution<float> value (0.0f, 1.0f);
+                                      const auto& parameters = processor.getParameters();
+
+                                      while (! audio.finished.load())
+                                      {
+                                          auto* parameter = parameters[(int) (random() % (unsigned) parameters.size())];
+                                          parameter->beginChangeGesture();
+                                          parameter->setValueNotifyingHost (value (random));
+                                          parameter->endChangeGesture();
+                                          std::this_thread::yield();
+                                      }
+                                  });
+
+    // And saves and restores the state from yet another thread, as some hosts do.
+    std::atomic<int> stateRounds { 0 };
+    std::thread stateThread ([&]
+                             {
+                                 while (! audio.finished.load())
+                                 {
+                                     juce::MemoryBlock saved;
+                                     processor.getStateInformation (saved);
+                                     processor.setStateInformation (saved.getData(), (int) saved.getSize());
+                                     processor.setStateInformation (initialState.getData(), (int) initialState.getSize());
+                                     ++stateRounds;
+                                 }
+                             });
+
+    // The user turns knobs on the message thread, between the refreshes of the editor's timer.
+    std::mt19937 random (11);
+    int knobMoves = 0;
+    while (! audio.finished.load())
+    {
+        if (! knobs.empty())
+        {
+            auto* knob = knobs[random() % knobs.size()];
+            const auto proportion = (double) (random() % 1000) / 999.0;
+            knob->setValue (knob->getMinimum() + proportion * (knob->getMaximum() - knob->getMinimum()), juce::sendNotificationSync);
+        }
+        else
+        {
+            auto* parameter = processor.getParameters()[(int) (random() % 7u)];
+            const auto value = (float) (random() % 1000) / 999.0f;
+            parameter->setValue (value);
+            parameter->sendValueChangedMessageToListeners (value);
+            processor.parametersChanged.store (true);
+        }
+
+        // What the editor's refresh timer does every 200 ms, here after every few moves.
+        if (++knobMoves % 4 == 0 && refreshTimer != nullptr)
+            refreshTimer->timerCallback();
+
+        std::this_thread::yield();
+    }
+
+    audioThread.join();
+    automationThread.join();
+    stateThread.join();
+    editor.reset();
+
+    EXPECT_GT (knobMoves, 0);
+    EXPECT_GT (stateRounds.load(), 0);
+    EXPECT_LE (audio.loudest, 60.0f) << "the output must stay finite and bounded";
+
+    // After the storm a restored state still sets every parameter, and the audio follows.
+    processor.setStateInformation (initialState.getData(), (int) initialState.getSize());
+    const float defaults[] = { 0.68f, 0.33f, 3.0f / 19.0f, 0.0f, 0.5f, 1.0f, 0.0f };
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ (processor.getParameters()[i]->getValue(), defaults[i]) << processor.getParameters()[i]->getName (100);
+}
