@@ -12,8 +12,9 @@ namespace
     constexpr double hostRate = 48000.0;
     constexpr int blockSize = 512;
 
-    const char* const modeNames[] = { "Red crust", "Phobos", "Deimos",  "Cratered", "God of iron", "Battle axe", "Scarred",
-                                      "Bruises",   "Rusty",  "Steel pain", "Crunch", "Shatter",     "Cannon",     "Halberd" };
+    const char* const modeNames[] = { "Red crust",  "Phobos",  "Deimos",  "Cratered", "God of iron",
+                                      "Battle axe", "Scarred", "Bruises", "Rusty",    "Steel pain",
+                                      "Crunch",     "Shatter", "Cannon",  "Halberd" };
 
     /** A second of a 110 Hz tone with a brighter partial on the other side, at full working level. */
     juce::AudioBuffer<float> makeSource()
@@ -23,7 +24,8 @@ namespace
         {
             const auto phase = 2.0 * juce::MathConstants<double>::pi * n / hostRate;
             source.setSample (0, n, (float) (0.5 * std::sin (110.0 * phase)));
-            source.setSample (1, n, (float) (0.4 * std::sin (110.0 * phase + 0.5) + 0.1 * std::sin (2750.0 * phase)));
+            source.setSample (
+                1, n, (float) (0.4 * std::sin (110.0 * phase + 0.5) + 0.1 * std::sin (2750.0 * phase)));
         }
         return source;
     }
@@ -61,8 +63,10 @@ namespace
         }
 
         const auto hostSamples = (double) state.iterations() * blockSize;
-        state.counters["ns_per_sample"] = benchmark::Counter (hostSamples / 1.0e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-        state.counters["realtime_x"] = benchmark::Counter (hostSamples / hostRate, benchmark::Counter::kIsRate);
+        state.counters["ns_per_sample"] = benchmark::Counter (
+            hostSamples / 1.0e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["realtime_x"] =
+            benchmark::Counter (hostSamples / hostRate, benchmark::Counter::kIsRate);
     }
 } // namespace
 
@@ -76,8 +80,8 @@ int main (int argc, char** argv)
         {
             // "Cannon" never runs above 2x, whatever the quality asks for.
             const bool capped = modeIndex == 12 && qualityIndex > 1;
-            const auto name = "processBlock/" + std::string (modeNames[modeIndex]) + "/" + std::to_string (1 << qualityIndex) + "x"
-                              + (capped ? " (runs 2x)" : "");
+            const auto name = "processBlock/" + std::string (modeNames[modeIndex]) + "/" +
+                              std::to_string (1 << qualityIndex) + "x" + (capped ? " (runs 2x)" : "");
 
             benchmark::RegisterBenchmark (name.c_str(), processBlockPerMode, modeIndex, qualityIndex);
         }

@@ -17,7 +17,7 @@ set (TRIVOLT_BUILD_BENCHMARKS OFF)
 # and serves both architectures; find_package reads it through a redirect of our own.
 file (GLOB TRIVOLT_JUCE_CONFIG_FILES /usr/lib/*/cmake/JUCE-*/JUCEConfig.cmake)
 list (GET TRIVOLT_JUCE_CONFIG_FILES 0 TRIVOLT_JUCE_CONFIG_FILE)
-string (REGEX MATCH "JUCE-([0-9.]+)" TRIVOLT_JUCE_DIRECTORY_NAME "${TRIVOLT_JUCE_CONFIG_FILE}")
+string (REGEX MATCH "JUCE-([0-9.]+)" TRIVOLT_JUCE_VERSION_FOLDER "${TRIVOLT_JUCE_CONFIG_FILE}")
 
 file (WRITE "${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/juce-config.cmake"
     "include (\"${TRIVOLT_JUCE_CONFIG_FILE}\")\n")
@@ -55,6 +55,11 @@ function (trivolt_set_up_windows_targets)
             PROPERTIES COMPILE_OPTIONS "-include;${PROJECT_SOURCE_DIR}/cmake/windows/MinGW32ComFix.h;-fconcepts")
     endif()
 
+    # JUCE 7.0.5 announces with a #warning that MinGW builds draw text through GDI rather than
+    # DirectWrite; known and accepted, so it need not stand in every build log.
+    set_source_files_properties ("${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp"
+        PROPERTIES COMPILE_OPTIONS "-Wno-cpp")
+
     get_target_property (TRIVOLT_COMPANY_NAME TrivoltVoskDistortion JUCE_COMPANY_NAME)
     get_target_property (TRIVOLT_PRODUCT_NAME TrivoltVoskDistortion JUCE_PRODUCT_NAME)
     set (TRIVOLT_FILE_VERSION_TEXT "${TRIVOLT_RELEASE_SERIES}.${TRIVOLT_BUILD_NUMBER}")
@@ -70,7 +75,7 @@ function (trivolt_set_up_windows_targets)
         target_sources (TrivoltVoskDistortion_VST3 PRIVATE "${PROJECT_SOURCE_DIR}/resources/VST3Module-x86.def")
     endif()
 
-    # The shipped module carries no debugging symbols (they would triple its size).
+    # The shipped module carries no debugging symbols (they would nearly double its size).
     target_link_options (TrivoltVoskDistortion_VST3 PRIVATE "$<$<CONFIG:Release>:-s>")
 
     if (TARGET trivolt_host_tests)

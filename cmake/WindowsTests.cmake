@@ -10,7 +10,8 @@ add_test (NAME WindowsModule.FormatExportsImportsAndVersionResource
     COMMAND bash "${PROJECT_SOURCE_DIR}/tests/windows/check-module.sh"
         ${TRIVOLT_WINDOWS_ARCHITECTURE} "${CMAKE_OBJDUMP}" "$<TARGET_FILE:TrivoltVoskDistortion_VST3>")
 
-# Needs a Linux build tree of the same sources (scripts/build-windows.sh passes the README's).
+# Needs a Linux build tree of the same sources: scripts/run-tests.sh passes its own through
+# scripts/build-windows.sh --test.
 set (TRIVOLT_LINUX_BUILD_DIR "" CACHE PATH "A Linux build of the plug-in and trivolt_state_exchange, for the state exchange test")
 
 if (TRIVOLT_LINUX_BUILD_DIR)

@@ -3,7 +3,6 @@
 #include "framework/ProductInfo.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -15,10 +14,8 @@ namespace
     constexpr int maximumSize = 720;
     constexpr int refreshIntervalMs = 200;
 
-    // The Mode list has 20 steps; its choice index is the value times the steps less one.
-    constexpr float modeStepsLessOne = 19.0f;
-    constexpr int cannonModeIndex = 12;
-    constexpr int cannonModeNumber = cannonModeIndex + 1;
+    constexpr int cannonModeNumber = MainAudioProcessor::cannonModeNumber;
+    constexpr int cannonModeIndex = cannonModeNumber - 1;
 
     // Knob layout, as proportions of the window's side.
     constexpr float knobSizeRatio = 0.2857143f;
@@ -195,7 +192,7 @@ juce::Rectangle<int> MainAudioProcessorEditor::getCaptionBounds (const juce::Com
 void MainAudioProcessorEditor::updateKnobVisibility()
 {
     // Read from the parameter, not the knob: a host change shows at the next paint.
-    const auto modeIndex = (int) std::round (audioProcessor.modeParameter->get() * modeStepsLessOne);
+    const auto modeIndex = audioProcessor.modeParameter->getChoiceIndex();
     tweakSlider.setVisible (modeIndex == cannonModeIndex);
     qualitySlider.setVisible (modeIndex != cannonModeIndex);
 }
@@ -219,7 +216,7 @@ void MainAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
         parameter.sendValueChangedMessageToListeners (value);
     }
 
-    audioProcessor.parametersChanged.store (true, std::memory_order_relaxed);
+    audioProcessor.parametersChanged.store (true, std::memory_order_release);
 }
 
 //==============================================================================
@@ -232,16 +229,6 @@ void MainAudioProcessorEditor::timerCallback()
 void MainAudioProcessorEditor::refreshKnobs()
 {
     // The knob limits a host value beyond its travel; nothing goes back to the parameter.
-    const std::pair<ParameterSlider*, juce::AudioParameterFloatTrivolt*> refreshOrder[] {
-        { &inputGainSlider, audioProcessor.inputGainParameter },
-        { &amountSlider, audioProcessor.amountParameter },
-        { &modeSlider, audioProcessor.modeParameter },
-        { &lowCutSlider, audioProcessor.lowCutParameter },
-        { &highCutSlider, audioProcessor.highCutParameter },
-        { &tweakSlider, audioProcessor.tweakParameter },
-        { &qualitySlider, audioProcessor.qualityParameter },
-    };
-
-    for (const auto& [knob, parameter] : refreshOrder)
-        knob->setValue ((double) parameter->get(), juce::dontSendNotification);
+    for (auto* knob : { &inputGainSlider, &amountSlider, &modeSlider, &lowCutSlider, &highCutSlider, &tweakSlider, &qualitySlider })
+        knob->setValue ((double) knob->parameter->get(), juce::dontSendNotification);
 }

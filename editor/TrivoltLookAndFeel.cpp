@@ -48,7 +48,9 @@ TrivoltLookAndFeel::TrivoltLookAndFeel()
     // one, so the setting has to go there to reach all text of the module. Where the face is not
     // installed JUCE keeps its own default: its fallback face has no name on Linux, and asking
     // for a missing face there would leave every text of the module invisible.
-    if (juce::Font::findAllTypefaceNames().contains (defaultSansSerifTypeface))
+    static const bool isInstalled = juce::Font::findAllTypefaceNames().contains (defaultSansSerifTypeface);
+
+    if (isInstalled)
         juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (defaultSansSerifTypeface);
 }
 

@@ -30,7 +30,7 @@ AudioParameterFloatTrivolt::AudioParameterFloatTrivolt (const String& parameterI
                            parameterName,
                            normalisedRange(),
                            defaultNormalisedValue,
-                           makeAttributes())
+                           makeAttributes (this))
 {
     unitType = unit;
     minValue = minimum;
@@ -51,7 +51,7 @@ AudioParameterFloatTrivolt::AudioParameterFloatTrivolt (const String& parameterI
                            parameterName,
                            normalisedRange(),
                            normalisedDefaultForIndex (defaultIndex, numberOfSteps),
-                           makeAttributes())
+                           makeAttributes (this))
 {
     unitType = listUnitType;
     minValue = minimum;
@@ -66,11 +66,12 @@ AudioParameterFloatTrivolt::AudioParameterFloatTrivolt (const String& parameterI
 
 AudioParameterFloatTrivolt::~AudioParameterFloatTrivolt() = default;
 
-AudioParameterFloatAttributes AudioParameterFloatTrivolt::makeAttributes()
+AudioParameterFloatAttributes AudioParameterFloatTrivolt::makeAttributes (const AudioParameterFloatTrivolt* parameter)
 {
+    // Only the address is taken here, before the parameter is built; the text is asked for later.
     // The host's requested maximum length is ignored: the text is the same whatever it asks.
-    return AudioParameterFloatAttributes().withStringFromValueFunction ([this] (float normalisedValue, int)
-                                                                        { return String (formatValue (normalisedValue)); });
+    return AudioParameterFloatAttributes().withStringFromValueFunction (
+        [parameter] (float normalisedValue, int) { return String (parameter->formatValue (normalisedValue)); });
 }
 
 //==============================================================================

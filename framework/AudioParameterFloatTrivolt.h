@@ -69,7 +69,7 @@ public:
     String unitLabel;
 
 private:
-    AudioParameterFloatAttributes makeAttributes();
+    static AudioParameterFloatAttributes makeAttributes (const AudioParameterFloatTrivolt* parameter);
     static String defaultLabelFor (int unit);
 
     std::string formatListStep (float normalisedValue) const;

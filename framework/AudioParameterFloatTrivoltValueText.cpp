@@ -1,10 +1,10 @@
 #include "framework/AudioParameterFloatTrivoltValueText.h"
 
 #include "framework/AudioParameterFloatTrivolt.h"
+#include "framework/FixedPointText.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -32,14 +32,9 @@ namespace
         return { format.decimals, minimum < 0.0f };
     }
 
-    std::string withSign (std::to_chars_result written, char* start, bool alwaysSigned)
+    std::string withSign (std::string text, bool alwaysSigned)
     {
-        if (written.ec != std::errc())
-            return {};
-
-        std::string text (start, written.ptr);
-
-        if (alwaysSigned && text.front() != '-')
+        if (alwaysSigned && ! text.empty() && text.front() != '-')
             text.insert (text.begin(), '+');
 
         return text;
@@ -47,22 +42,12 @@ namespace
 
     std::string writeNumber (double value, NumberFormat format)
     {
-        // Wide enough for the largest double in fixed notation: a sign, 309 digits, the point
-        // and the few decimals the formats ask for.
-        std::array<char, 400> buffer;
-        const auto written = std::to_chars (buffer.data(),
-                                            buffer.data() + buffer.size(),
-                                            value,
-                                            std::chars_format::fixed,
-                                            format.decimals);
-        return withSign (written, buffer.data(), format.alwaysSigned);
+        return withSign (formatFixedPoint (value, format.decimals), format.alwaysSigned);
     }
 
     std::string writeInteger (int value, bool alwaysSigned)
     {
-        std::array<char, 16> buffer;
-        const auto written = std::to_chars (buffer.data(), buffer.data() + buffer.size(), value);
-        return withSign (written, buffer.data(), alwaysSigned);
+        return withSign (std::to_string (value), alwaysSigned);
     }
 
     std::string withLabel (const std::string& number, const std::string& label)

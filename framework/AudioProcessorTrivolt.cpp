@@ -7,8 +7,8 @@ namespace juce
 
 namespace
 {
-    // Stereo inputs are limited asymmetrically on the left only; the right side, like the
-    // output, stays within +-20. A NaN would otherwise poison every filter history for good.
+    // The left input may go down to -30, the right only to -20; both stop at +20. A NaN would
+    // otherwise poison every filter history for good.
     constexpr float lowestLeftInput = -30.0f;
     constexpr float lowestRightInput = -20.0f;
     constexpr float highestInput = 20.0f;

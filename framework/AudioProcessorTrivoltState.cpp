@@ -1,10 +1,10 @@
 #include "framework/AudioProcessorTrivolt.h"
 
+#include "framework/FixedPointText.h"
 #include "framework/ProductInfo.h"
 #include "framework/StateChunk.h"
 #include "framework/UtcTime.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -13,28 +13,14 @@ namespace juce
 
 namespace
 {
-    const char* const settingsTag = "settings";
-
     /** Parameters are saved with this many decimals, enough for a knob's resolution. */
     constexpr int savedParameterDecimals = 4;
-
-    /** Fixed notation with the given decimals, as printf's "%.Nf" writes it in the C locale. A host
-        may run with a decimal comma locale, and a saved state must read back the same anywhere. */
-    String formatFixed (double value, int decimals)
-    {
-        // The longest double in fixed notation has 309 integer digits, a sign and a point.
-        char text[330] = {};
-        const auto result = std::to_chars (std::begin (text), std::end (text), value,
-                                           std::chars_format::fixed, decimals);
-        jassert (result.ec == std::errc());
-        return String (text, (size_t) (result.ptr - text));
-    }
 } // namespace
 
 //==============================================================================
 void AudioProcessorTrivolt::getStateInformation (MemoryBlock& destData)
 {
-    XmlElement settings (settingsTag);
+    XmlElement settings (settingsElementTag);
 
     const auto hostPath = File::getSpecialLocation (File::hostApplicationPath).getFullPathName();
 
@@ -42,7 +28,7 @@ void AudioProcessorTrivolt::getStateInformation (MemoryBlock& destData)
     setExtraStateValue ("pluginversion", String (TrivoltProductInfo::buildNumber));
     setExtraStateValue ("date_modified", formatCurrentUtcTime());
     setExtraStateValue ("daw", makeHostText (hostPath));
-    setExtraStateValue ("samplerate", formatFixed (std::trunc (getSampleRate()), 0));
+    setExtraStateValue ("samplerate", String (formatFixedPoint (std::trunc (getSampleRate()), 0)));
     setExtraStateValue ("username", SystemStats::getLogonName());
 
     // A parameter's own value always wins over a loaded or standard attribute of the same name.
@@ -50,7 +36,7 @@ void AudioProcessorTrivolt::getStateInformation (MemoryBlock& destData)
     {
         if (const auto* withId = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
         {
-            const auto valueText = formatFixed (parameter->getValue(), savedParameterDecimals);
+            const auto valueText = String (formatFixedPoint (parameter->getValue(), savedParameterDecimals));
             settings.setAttribute (withId->paramID, valueText);
             extraStateValues.erase (withId->paramID);
         }
@@ -66,7 +52,7 @@ void AudioProcessorTrivolt::setStateInformation (const void* data, int sizeInByt
 {
     const auto settings = readStateChunk (data, sizeInBytes);
 
-    if (settings != nullptr && settings->hasTagName (settingsTag))
+    if (settings != nullptr && settings->hasTagName (settingsElementTag))
     {
         restoreParameterValues (*this, *settings);
 

@@ -7,6 +7,9 @@
 namespace juce
 {
 
+/** The tag of the element that every saved state of the framework and its products holds. */
+inline constexpr const char* settingsElementTag = "settings";
+
 /** The element of a state chunk in JUCE's binary XML framing, as getXmlFromBinary reads it, or
     null. A chunk may come from any file, machine or version, so text that JUCE's XML parser
     cannot take without crashing or reading past its end yields null as well. */

@@ -54,6 +54,9 @@ public:
         1 to 14 are the named modes, 15 to 20 the unnamed steps. Read by the editor. */
     std::atomic<int> modeNumber { 0 };
 
+    /** The mode number of "Cannon", whose own knob takes the "Oversampling" knob's place. */
+    static constexpr int cannonModeNumber = 13;
+
 private:
     //==============================================================================
     // Per-sample state. It is shared by all modes and never reset, so a mode change carries
@@ -118,7 +121,8 @@ private:
     void processDifferenceModes (float inputLeft, float inputRight) noexcept;
     void processShapingModes (float inputLeft, float inputRight) noexcept;
     float shapeSample (float x, float& previous, float& state, FirstOrderFilter& dcBlocker) const noexcept;
-    void stepDelayLine (float writeLeft, float writeRight, float modulation, float& outLeft, float& outRight) noexcept;
+    void stepDelayLine (float writeLeft, float writeRight, float modulation, float& outLeft,
+                        float& outRight) noexcept;
 
     // Test-only read access to the signal-path fields.
     friend struct SignalPathProbe;

@@ -19,7 +19,7 @@ namespace
     constexpr int steelPainMode = 10;
     constexpr int crunchMode = 11;
     constexpr int shatterMode = 12;
-    constexpr int cannonMode = 13;
+    constexpr int cannonMode = MainAudioProcessor::cannonModeNumber;
     constexpr int halberdMode = 14;
 
     // The difference modes shape the change from the previous output rather than the sample.
@@ -68,13 +68,21 @@ namespace
         return x;
     }
 
+    // JUCE's VST3 client passes a host's NaN through to the parameter; one NaN coefficient would
+    // poison the filter histories for good, so it reads as 0, as it does in a restored state.
+    inline float readContinuous (const juce::AudioParameterFloatTrivolt& parameter) noexcept
+    {
+        const float value = parameter.get();
+        return value == value ? value : 0.0f;
+    }
+
     inline float logarithmicFrequency (float lowest, float highest, float position) noexcept
     {
         return std::exp ((std::log (highest) - std::log (lowest)) * position + std::log (lowest));
     }
 
     // "Red crust" is the one mode computed in double: its square-root curve is steep near zero,
-    // and the sound was voiced with this rounding.
+    // where float rounding would colour the integrated result.
     inline float redCrustStep (float difference, float amount, float state) noexcept
     {
         const float root = std::sqrt (std::abs (difference));
@@ -113,18 +121,18 @@ void MainAudioProcessor::updateParameters()
         quality = 1;
     oversamplingFactor = 1 << quality;
 
-    const float tweak = tweakParameter->get();
+    const float tweak = readContinuous (*tweakParameter);
     const float untweak = 1.0f - tweak;
 
-    const float a = amountParameter->get();
+    const float a = readContinuous (*amountParameter);
     amountValue = a;
     cannonLevel = (2.0f - (a - untweak)) * 0.2f;
-    inputGainFactor = std::pow (inputGainParameter->get(), 3.0f) * inputGainAtTop;
+    inputGainFactor = std::pow (readContinuous (*inputGainParameter), 3.0f) * inputGainAtTop;
     amountCubed = (a * a) * a;
     delayDepth = (a * a) * a;
 
-    // The value goes through 1 - h and back before the power, as the slew rate always has.
-    const float high = highCutParameter->get();
+    // The value goes through 1 - h and back before the power; that rounding is part of the rate.
+    const float high = readContinuous (*highCutParameter);
     const float highComplement = 1.0f - high;
     slewStep = std::pow (1.0f - highComplement, 8.0f) + slowestSlewStep;
 
@@ -133,12 +141,13 @@ void MainAudioProcessor::updateParameters()
         sampleRateInUse.store (hostRate, std::memory_order_relaxed);
 
     // The new factor counts at once, although the block loop adopts it only at its next block.
-    const double oversampledRate = (double) oversamplingFactor * sampleRateInUse.load (std::memory_order_relaxed);
+    const double oversampledRate =
+        (double) oversamplingFactor * sampleRateInUse.load (std::memory_order_relaxed);
     leak = (float) (1.0 - 1.0 / (oversampledRate * inverseOfLeakRate));
     delayScale = (float) (oversampledRate * delaySamplesPerHertz);
 
     const float highCut = logarithmicFrequency (lowestHighCut, highestHighCut, high);
-    const float lowCut = logarithmicFrequency (lowestLowCut, highestLowCut, lowCutParameter->get());
+    const float lowCut = logarithmicFrequency (lowestLowCut, highestLowCut, readContinuous (*lowCutParameter));
     const float rate = (float) oversampledRate;
 
     dcBlockerLeft->setHighPassCoefficients (rate, dcBlockerAngularCutoff);
@@ -268,7 +277,8 @@ void MainAudioProcessor::processShapingModes (float inputLeft, float inputRight)
     frameRight = limit (right, -outputLimit, outputLimit);
 }
 
-float MainAudioProcessor::shapeSample (float x, float& previous, float& state, FirstOrderFilter& dcBlocker) const noexcept
+float MainAudioProcessor::shapeSample (float x, float& previous, float& state,
+                                       FirstOrderFilter& dcBlocker) const noexcept
 {
     const float a = amountValue;
     const float a3 = amountCubed;
@@ -295,14 +305,16 @@ float MainAudioProcessor::shapeSample (float x, float& previous, float& state, F
 
         case bruisesMode:
         {
-            const float t = std::max ((std::atan ((a3 * x) * 1024.0f) * a) * ((0.1f / (a + 0.1f)) * 4.0f) + 1.0f, 0.1f);
+            const float t =
+                std::max ((std::atan ((a3 * x) * 1024.0f) * a) * ((0.1f / (a + 0.1f)) * 4.0f) + 1.0f, 0.1f);
             return 0.4f / t - 0.4f;
         }
 
         case rustyMode:
         {
             const float difference = previous - x;
-            const float next = ((std::atan ((difference * a3) * 2048.0f) * (0.1f / (0.1f + a))) + state) * leak;
+            const float next =
+                ((std::atan ((difference * a3) * 2048.0f) * (0.1f / (0.1f + a))) + state) * leak;
             state = limit (next, -rustyStateLimit, rustyStateLimit);
             previous = x;
             return state * (0.06f / (a + 0.2f));

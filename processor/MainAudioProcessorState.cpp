@@ -6,8 +6,6 @@
 
 namespace
 {
-    const char* const settingsTag = "settings";
-
     /** A host rate above this is taken for a fault and not taken over into the state. */
     constexpr double highestAcceptedHostRate = 100000000.0;
 
@@ -27,7 +25,7 @@ namespace
 //==============================================================================
 void MainAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::XmlElement settings (settingsTag);
+    juce::XmlElement settings (juce::settingsElementTag);
 
     settings.setAttribute ("plugin", juce::String (juce::TrivoltProductInfo::name));
     settings.setAttribute ("date", juce::String (juce::formatCurrentUtcTime()));
@@ -49,7 +47,7 @@ void MainAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto settings = juce::readStateChunk (data, sizeInBytes);
 
-    if (settings == nullptr || ! settings->hasTagName (settingsTag))
+    if (settings == nullptr || ! settings->hasTagName (juce::settingsElementTag))
         return;
 
     juce::restoreParameterValues (*this, *settings);

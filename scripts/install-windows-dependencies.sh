@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what cross-building and testing the Windows modules needs on Debian 12: the MinGW-w64
-# compilers, Wine (64- and 32-bit), icoutils, and static MinGW builds of libpng, libjpeg and
+# compilers, Wine (64- and 32-bit) with the OpenGL libraries without which Wine's DXGI, and so
+# JUCE's first window, fails, icoutils, and static MinGW builds of libpng, libjpeg and
 # GoogleTest. Debian ships no MinGW libpng or libjpeg, so those two are built from Debian's own
 # source packages, fetched through a private apt source list that leaves the system's untouched.
 # The builds are cached under .cache/windows-dependencies; a second run only checks.
@@ -15,7 +16,8 @@ packages=(
     cmake ninja-build dpkg-dev
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
     binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-    wine wine64 wine32:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
+    wine wine64 wine32:i386 xvfb xauth
+    libgl1 libgl1-mesa-dri libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
     icoutils googletest
 )
 

@@ -1,5 +1,6 @@
-# Shared by the two Windows toolchain files, which set TRIVOLT_MINGW_TRIPLE first. Debian's MinGW-w64 compilers come in a win32-threads and a posix-threads flavour; only
-# the posix one has std::thread and std::mutex, which JUCE needs.
+# Shared by the two Windows toolchain files, which set TRIVOLT_MINGW_TRIPLE first. Debian's
+# MinGW-w64 compilers come in a win32-threads and a posix-threads flavour; only the posix one has
+# std::thread and std::mutex, which JUCE needs.
 set (CMAKE_SYSTEM_NAME Windows)
 
 set (CMAKE_C_COMPILER   ${TRIVOLT_MINGW_TRIPLE}-gcc-posix)

@@ -49,7 +49,8 @@ struct SignalPathSettings
 };
 
 /** Sets the parameters and the host rate, then runs the control-rate update as the block loop would. */
-inline void applySettings (MainAudioProcessor& processor, const SignalPathSettings& settings, double hostRate = 48000.0)
+inline void applySettings (MainAudioProcessor& processor, const SignalPathSettings& settings,
+                           double hostRate = 48000.0)
 {
     processor.setRateAndBufferSizeDetails (hostRate, 512);
     processor.inputGainParameter->setValueNotifyingHost (settings.inputGain);

@@ -401,6 +401,24 @@ TEST (BlockLoopOversampling, MoreChannelsThanTheOversamplerWasBuiltForRebuildsIt
     auto wider = sineBuffer (4, 64);
     process (processor, wider);
 
-    for (int i = 0; i < 64; ++i)
-        ASSERT_TRUE (std::isfinite (wider.getSample (0, i)));
+    for (int channel = 0; channel < 4; ++channel)
+        for (int i = 0; i < 64; ++i)
+            ASSERT_TRUE (std::isfinite (wider.getSample (channel, i))) << "channel " << channel;
+
+    EXPECT_EQ (processor.loopSamples, 64 + 2 * 64 + 2 * 64);
+}
+
+TEST (BlockLoopOversampling, AnnouncedBlockSizeSetsTheSubBlocksOfTheNextRebuild)
+{
+    ProbeProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.requestedFactor = 2;
+    auto first = sineBuffer (2, 64);
+    process (processor, first);
+
+    auto longBlock = sineBuffer (2, 1300);
+    processor.beginBlockCounts.clear();
+    process (processor, longBlock);
+
+    EXPECT_EQ (processor.beginBlockCounts, (std::vector<int> { 1024, 1024, 552 }));
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace
 {
@@ -89,7 +91,8 @@ TEST (ControlRateUpdate, OversamplingFactorFollowsQualityAndCannonCapsItAtTwo)
                            Case { 12, 0, 1 },  Case { 12, 1, 2 },  Case { 12, 2, 2 },  Case { 12, 4, 2 },
                            Case { 12, 5, 2 } })
     {
-        SCOPED_TRACE (testing::Message() << "mode index " << c.modeIndex << ", quality index " << c.qualityIndex);
+        SCOPED_TRACE (testing::Message()
+                      << "mode index " << c.modeIndex << ", quality index " << c.qualityIndex);
 
         MainAudioProcessor processor;
         applySettings (processor, { 0.68f, 0.33f, c.modeIndex, 0.0f, 0.5f, 0.0f, c.qualityIndex });
@@ -191,7 +194,8 @@ TEST (ControlRateUpdate, LowCutSetsTheCornerLogarithmically)
         double expectedCorner;
     };
 
-    for (const auto& c : { Case { 0.0f, 20.0 }, Case { 0.5f, 200.0 }, Case { 0.75f, 632.4555 }, Case { 1.0f, 2000.0 } })
+    for (const auto& c :
+         { Case { 0.0f, 20.0 }, Case { 0.5f, 200.0 }, Case { 0.75f, 632.4555 }, Case { 1.0f, 2000.0 } })
     {
         SCOPED_TRACE (testing::Message() << "low " << c.low);
 
@@ -216,7 +220,8 @@ TEST (ControlRateUpdate, GainAmountAndTweakValues)
                            Case { 0.5f, 0.5f, 0.2f, 0.125 * 3.162278, 0.2 * 2.3, 1.2 },
                            Case { 0.9f, 0.1f, 0.8f, 0.729 * 3.162278, 0.2 * 2.1, 19.2 } })
     {
-        SCOPED_TRACE (testing::Message() << "gain " << c.inputGain << ", amount " << c.amount << ", tweak " << c.tweak);
+        SCOPED_TRACE (testing::Message()
+                      << "gain " << c.inputGain << ", amount " << c.amount << ", tweak " << c.tweak);
 
         MainAudioProcessor processor;
         applySettings (processor, { c.inputGain, c.amount, 3, 0.0f, c.tweak, 1.0f, 0 });
@@ -226,5 +231,51 @@ TEST (ControlRateUpdate, GainAmountAndTweakValues)
         EXPECT_NEAR (probe.cannonLevel(), c.expectedCannonLevel, 1.0e-7);
         EXPECT_NEAR (probe.amountCubed(), (double) c.amount * c.amount * c.amount, 1.0e-7);
         EXPECT_NEAR (boostOf (probe.cannonPreFilter()), c.expectedBoost, 0.01);
+    }
+}
+
+TEST (ControlRateUpdate, ANaNFromTheHostDoesNotSilenceThePlugInForGood)
+{
+    // JUCE's VST3 client hands a host's NaN to the parameter unchanged.
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    using ParameterMember = juce::AudioParameterFloatTrivolt* MainAudioProcessor::*;
+    const std::pair<const char*, ParameterMember> parameters[] {
+        { "inputgain", &MainAudioProcessor::inputGainParameter }, { "amount", &MainAudioProcessor::amountParameter },
+        { "mode", &MainAudioProcessor::modeParameter },           { "low", &MainAudioProcessor::lowCutParameter },
+        { "tweak", &MainAudioProcessor::tweakParameter },         { "high", &MainAudioProcessor::highCutParameter },
+        { "quality", &MainAudioProcessor::qualityParameter },
+    };
+
+    for (const auto& [id, member] : parameters)
+    {
+        MainAudioProcessor processor;
+        processor.setRateAndBufferSizeDetails (48000.0, 256);
+        auto* parameter = processor.*member;
+        const auto restored = parameter->get();
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        const auto fillTone = [&buffer]
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (channel, i, 0.5f * std::sin (0.07f * (float) i));
+        };
+
+        parameter->setValueNotifyingHost (nan);
+        fillTone();
+        processor.processBlock (buffer, midi);
+
+        parameter->setValueNotifyingHost (restored);
+        for (int block = 0; block < 4; ++block)
+        {
+            fillTone();
+            processor.processBlock (buffer, midi);
+        }
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i))) << id << ", sample " << i;
     }
 }

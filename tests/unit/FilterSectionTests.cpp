@@ -18,12 +18,14 @@ namespace
     {
         std::vector<float> signal;
         for (int n = 0; n < length; ++n)
-            signal.push_back ((float) (0.7 * std::sin (0.031 * n + seed) + 0.25 * std::sin (0.77 * n * seed) + 0.01 * (n % 7)));
+            signal.push_back ((float) (0.7 * std::sin (0.031 * n + seed) + 0.25 * std::sin (0.77 * n * seed) +
+                                       0.01 * (n % 7)));
         return signal;
     }
 
     /** Gain in dB of a steady sine at the given frequency, measured over the second half of the run. */
-    double measureGainDecibels (const std::function<float (float)>& process, double frequency, double sampleRate, int length)
+    double measureGainDecibels (const std::function<float (float)>& process, double frequency,
+                                double sampleRate, int length)
     {
         double inputEnergy = 0.0, outputEnergy = 0.0;
         for (int n = 0; n < length; ++n)
@@ -195,7 +197,8 @@ TEST (StereoBiquad, PeakingDesignAt48kHz)
         double expectedAmplitude;
     };
 
-    for (const auto& c : { Case { 0.0f, 1.0 }, Case { 7.5f, std::pow (10.0, 7.5 / 40.0) }, Case { 30.0f, std::pow (10.0, 0.75) } })
+    for (const auto& c : { Case { 0.0f, 1.0 }, Case { 7.5f, std::pow (10.0, 7.5 / 40.0) },
+                           Case { 30.0f, std::pow (10.0, 0.75) } })
     {
         SCOPED_TRACE (testing::Message() << c.gainDecibels << " dB");
 
@@ -220,7 +223,8 @@ TEST (StereoBiquad, AlphaIsLimitedAtVeryLowRates)
         bool limited;
     };
 
-    for (const auto& c : { Case { 100.0f, true }, Case { 110.0f, true }, Case { 130.0f, false }, Case { 200.0f, false } })
+    for (const auto& c :
+         { Case { 100.0f, true }, Case { 110.0f, true }, Case { 130.0f, false }, Case { 200.0f, false } })
     {
         SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz");
 
@@ -261,7 +265,8 @@ TEST (StereoBiquad, BoostsTenHertzByTheGainAndLeavesTheMidrange)
             return x;
         };
 
-        EXPECT_NEAR (measureGainDecibels (processLeft, c.frequency, 48000.0, 192000), c.expectedDecibels, c.tolerance);
+        EXPECT_NEAR (measureGainDecibels (processLeft, c.frequency, 48000.0, 192000), c.expectedDecibels,
+                     c.tolerance);
     }
 }
 
@@ -274,7 +279,8 @@ TEST (StereoBiquad, StepDividesByA0EveryTimeAndKeepsTheChannelsApart)
         float step (const StereoBiquad& f, float x0)
         {
             const float g = 1.0f / f.a0;
-            const float y = (g * f.b1) * x1 + (g * f.b0) * x0 + (g * f.b2) * x2 - (g * f.a1) * y1 - (g * f.a2) * y2;
+            const float y =
+                (g * f.b1) * x1 + (g * f.b0) * x0 + (g * f.b2) * x2 - (g * f.a1) * y1 - (g * f.a2) * y2;
             x2 = x1;
             x1 = x0;
             y2 = y1;
@@ -285,7 +291,8 @@ TEST (StereoBiquad, StepDividesByA0EveryTimeAndKeepsTheChannelsApart)
         // What a filter that stored normalised coefficients would give.
         float normalisedStep (const StereoBiquad& f, float x0) const
         {
-            return (f.b1 / f.a0) * x1 + (f.b0 / f.a0) * x0 + (f.b2 / f.a0) * x2 - (f.a1 / f.a0) * y1 - (f.a2 / f.a0) * y2;
+            return (f.b1 / f.a0) * x1 + (f.b0 / f.a0) * x0 + (f.b2 / f.a0) * x2 - (f.a1 / f.a0) * y1 -
+                   (f.a2 / f.a0) * y2;
         }
     };
 

@@ -411,7 +411,12 @@ TEST (GenericState, WriterRecordsTheHostTheUserAndTheTimeOfTheSave)
     EXPECT_LE (before, date);
     EXPECT_LE (date, after);
 
+#if JUCE_WINDOWS
+    // Windows names the user through its own call, not the environment.
+    EXPECT_EQ (settings->getStringAttribute ("username"), juce::SystemStats::getLogonName());
+#else
     EXPECT_EQ (settings->getStringAttribute ("username"), utf8 (u8"Jürgen Tester"));
+#endif
 
     const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
     const auto executableName = executable.getFileName();

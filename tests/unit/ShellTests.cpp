@@ -116,3 +116,16 @@ TEST (Shell, AcceptsMatchingMonoOrStereoLayoutsOnly)
     for (const auto& c : cases)
         EXPECT_EQ (processor.checkBusesLayoutSupported (c.layout), c.accepted) << c.what;
 }
+
+TEST (Shell, PreparingForANewHostRateRequestsAnUpdate)
+{
+    MainAudioProcessor processor;
+    juce::AudioBuffer<float> buffer (2, 16);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    ASSERT_FALSE (processor.parametersChanged.load());
+
+    processor.prepareToPlay (44100.0, 256);
+    EXPECT_TRUE (processor.parametersChanged.load());
+}

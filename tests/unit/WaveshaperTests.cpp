@@ -46,8 +46,10 @@ namespace
             leak = (float) (1.0 - 1.0 / (r * 0.0022675736961451248));
             delayScale = (float) (r * 0.021333333333333333);
 
-            const float fHigh = std::exp ((std::log (20000.0f) - std::log (200.0f)) * s.highCut + std::log (200.0f));
-            const float fLow = std::exp ((std::log (2000.0f) - std::log (20.0f)) * s.lowCut + std::log (20.0f));
+            const float fHigh =
+                std::exp ((std::log (20000.0f) - std::log (200.0f)) * s.highCut + std::log (200.0f));
+            const float fLow =
+                std::exp ((std::log (2000.0f) - std::log (20.0f)) * s.lowCut + std::log (20.0f));
             const float fs = (float) r;
 
             for (int ch = 0; ch < 2; ++ch)
@@ -71,8 +73,9 @@ namespace
         std::array<float, 2> step (float inLeft, float inRight)
         {
             const float in[2] = { inLeft, inRight };
-            const float gains[21] = { 1.0f, 0.35f, 0.18f, 0.89f, 0.71f, 1.12f, 1.41f, 2.0f, 1.0f, 1.78f, 0.63f,
-                                      1.78f, 1.78f, 0.63f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f };
+            const float gains[21] = { 1.0f, 0.35f, 0.18f, 0.89f, 0.71f, 1.12f, 1.41f,
+                                      2.0f, 1.0f,  1.78f, 0.63f, 1.78f, 1.78f, 0.63f,
+                                      1.0f, 1.0f,  1.0f,  1.0f,  1.0f,  1.0f,  1.0f };
             float y[2];
 
             if (mode == 1 || mode == 2 || mode == 3 || mode == 12)
@@ -235,8 +238,8 @@ namespace
             for (int ch = 0; ch < 2; ++ch)
             {
                 const float gn = 1.0f / f.a0;
-                out[ch] = (gn * f.b1) * f.x1[ch] + (gn * f.b0) * x[ch] + (gn * f.b2) * f.x2[ch] - (gn * f.a1) * f.y1[ch]
-                          - (gn * f.a2) * f.y2[ch];
+                out[ch] = (gn * f.b1) * f.x1[ch] + (gn * f.b0) * x[ch] + (gn * f.b2) * f.x2[ch] -
+                          (gn * f.a1) * f.y1[ch] - (gn * f.a2) * f.y2[ch];
             }
             for (int ch = 0; ch < 2; ++ch)
             {
@@ -306,7 +309,8 @@ namespace
                 case 9:
                 {
                     const float d = previous[ch] - x;
-                    const float s = ((std::atan ((d * a3) * 2048.0f) * (0.1f / (0.1f + a))) + state[ch]) * leak;
+                    const float s =
+                        ((std::atan ((d * a3) * 2048.0f) * (0.1f / (0.1f + a))) + state[ch]) * leak;
                     state[ch] = clampTo (s, -10.0f, 10.0f);
                     previous[ch] = x;
                     return state[ch] * (0.06f / (a + 0.2f));
@@ -341,8 +345,10 @@ namespace
         std::vector<std::array<float, 2>> signal;
         for (int n = 0; n < 600; ++n)
         {
-            double left = 0.6 * std::sin (2.0 * pi * 220.0 * n / 48000.0) + 0.2 * std::sin (2.0 * pi * 3170.0 * n / 48000.0);
-            double right = 0.5 * std::sin (2.0 * pi * 97.0 * n / 48000.0 + 1.0) - 0.3 * std::sin (2.0 * pi * 5333.0 * n / 48000.0);
+            double left = 0.6 * std::sin (2.0 * pi * 220.0 * n / 48000.0) +
+                          0.2 * std::sin (2.0 * pi * 3170.0 * n / 48000.0);
+            double right = 0.5 * std::sin (2.0 * pi * 97.0 * n / 48000.0 + 1.0) -
+                           0.3 * std::sin (2.0 * pi * 5333.0 * n / 48000.0);
 
             if (n >= 200 && n < 260)
             {
@@ -382,8 +388,9 @@ namespace
         return out;
     }
 
-    const char* const modeNames[] = { "Red crust", "Phobos", "Deimos",  "Cratered", "God of iron", "Battle axe", "Scarred",
-                                      "Bruises",   "Rusty",  "Steel pain", "Crunch", "Shatter",     "Cannon",     "Halberd" };
+    const char* const modeNames[] = { "Red crust",  "Phobos",  "Deimos",  "Cratered", "God of iron",
+                                      "Battle axe", "Scarred", "Bruises", "Rusty",    "Steel pain",
+                                      "Crunch",     "Shatter", "Cannon",  "Halberd" };
 } // namespace
 
 //==============================================================================
@@ -409,8 +416,9 @@ TEST (Waveshaper, EveryModeMatchesAPlainReferenceBitForBit)
     {
         for (int modeIndex = 0; modeIndex < 20; ++modeIndex)
         {
-            SCOPED_TRACE (testing::Message() << setting.name << ", mode " << (modeIndex < 14 ? modeNames[modeIndex] : "unnamed")
-                                             << " (index " << modeIndex << ")");
+            SCOPED_TRACE (testing::Message()
+                          << setting.name << ", mode " << (modeIndex < 14 ? modeNames[modeIndex] : "unnamed")
+                          << " (index " << modeIndex << ")");
 
             auto s = setting.settings;
             s.modeIndex = modeIndex;
@@ -493,7 +501,8 @@ TEST (Waveshaper, FiltersOfModesNotRunningKeepTheirHistories)
     const auto dcBlocker = probe.dcBlockerLeft();
     const auto biquad = probe.cannonPreFilter();
 
-    applySettings (processor, { 0.9f, 0.6f, 7, 0.0f, 0.5f, 0.5f, 0 }); // "Bruises": no DC blocker, no high cut
+    applySettings (processor,
+                   { 0.9f, 0.6f, 7, 0.0f, 0.5f, 0.5f, 0 }); // "Bruises": no DC blocker, no high cut
     const auto highCut = probe.highCut();
     runMono (processor, -0.4f, 50);
 
@@ -525,10 +534,11 @@ TEST (Waveshaper, AmountZero)
         return SignalPathSettings { 0.8f, amount, modeIndex, 0.2f, 0.5f, 1.0f, 0 };
     };
 
-    for (const auto& c : { Case { 3, Expect::silence },      Case { 5, Expect::silence },   Case { 6, Expect::silence },
-                           Case { 7, Expect::silence },      Case { 9, Expect::silence },   Case { 12, Expect::silence },
-                           Case { 13, Expect::silence },     Case { 4, Expect::passThrough }, Case { 0, Expect::heldState },
-                           Case { 1, Expect::heldState },    Case { 2, Expect::heldState }, Case { 8, Expect::leakingState } })
+    for (const auto& c :
+         { Case { 3, Expect::silence }, Case { 5, Expect::silence }, Case { 6, Expect::silence },
+           Case { 7, Expect::silence }, Case { 9, Expect::silence }, Case { 12, Expect::silence },
+           Case { 13, Expect::silence }, Case { 4, Expect::passThrough }, Case { 0, Expect::heldState },
+           Case { 1, Expect::heldState }, Case { 2, Expect::heldState }, Case { 8, Expect::leakingState } })
     {
         SCOPED_TRACE (modeNames[c.modeIndex]);
 
@@ -618,7 +628,8 @@ TEST (Waveshaper, ScarredLimitsAtPointSixOnceTheDenominatorHitsItsFloor)
 
     // a3 x <= -0.9 / 16 floors t at 0.1: 1 / 0.1 - 1 = 9, limited to 0.6. Large positive
     // values give 1 / t - 1 close to -1, limited to -0.6.
-    for (const auto& c : { Case { -1.0f, 1.0f, 0.6f }, Case { -0.2f, 0.7f, 0.6f }, Case { 5.0f, 1.0f, -0.6f } })
+    for (const auto& c :
+         { Case { -1.0f, 1.0f, 0.6f }, Case { -0.2f, 0.7f, 0.6f }, Case { 5.0f, 1.0f, -0.6f } })
     {
         SCOPED_TRACE (testing::Message() << "input " << c.input << ", amount " << c.amount);
 
@@ -694,7 +705,8 @@ TEST (Waveshaper, CrunchAndShatterDelayLengths)
                            Case { 11, 5, 0.0f, 0.2f, 32764 },
                            Case { 10, 0, 1.0f, -5.0f, 0 } })
     {
-        SCOPED_TRACE (testing::Message() << modeNames[c.modeIndex] << ", quality " << c.qualityIndex << ", amount " << c.amount);
+        SCOPED_TRACE (testing::Message()
+                      << modeNames[c.modeIndex] << ", quality " << c.qualityIndex << ", amount " << c.amount);
 
         MainAudioProcessor processor;
         const SignalPathProbe probe (processor);
@@ -722,7 +734,8 @@ TEST (Waveshaper, CrunchAndShatterDelayLengths)
 
         EXPECT_EQ (firstHeard, c.expectedDelay);
         // Before the first sample arrives everything downstream has seen only zeros.
-        const float expected = crunch ? probe.highCut().k * 0.0f + probe.highCut().c * (written * 1.78f) : written;
+        const float expected =
+            crunch ? probe.highCut().k * 0.0f + probe.highCut().c * (written * 1.78f) : written;
         EXPECT_EQ (heard, expected);
         EXPECT_EQ (probe.delayWriteIndex(), (c.expectedDelay + 1) % 32768);
     }
@@ -816,7 +829,8 @@ namespace
         const auto offset = signal.size() - size;
 
         for (int n = 0; n < size; ++n)
-            data[(size_t) n] = signal[offset + (size_t) n] * (float) (0.5 - 0.5 * std::cos (2.0 * pi * n / size));
+            data[(size_t) n] =
+                signal[offset + (size_t) n] * (float) (0.5 - 0.5 * std::cos (2.0 * pi * n / size));
 
         juce::dsp::FFT (order).performFrequencyOnlyForwardTransform (data.data());
 
@@ -865,6 +879,7 @@ TEST (Listening, HighCutAt200HzTakesAtLeast15DecibelsAboveTwoKilohertz)
         const auto openEnergy = energyAboveTwoKilohertz (renderSine (open));
         const auto closedEnergy = energyAboveTwoKilohertz (renderSine (closed));
 
-        EXPECT_LE (closedEnergy, openEnergy - 15.0) << "open " << openEnergy << " dB, closed " << closedEnergy << " dB";
+        EXPECT_LE (closedEnergy, openEnergy - 15.0)
+            << "open " << openEnergy << " dB, closed " << closedEnergy << " dB";
     }
 }
