@@ -54,6 +54,36 @@ namespace
         if (text.find ("<!DOCTYPE") != std::string_view::npos)
             return false;
 
+        // Inside an element, the parser skips a processing instruction, finds text after it, rolls
+        // back to before the instruction and skips it again, for ever. A state's only one is the
+        // declaration before its element.
+        for (auto tag = text.find ('<'); tag != std::string_view::npos; tag = text.find ('<', tag + 1))
+        {
+            const auto next = tag + 1 < text.size() ? text[tag + 1] : '\0';
+
+            if (next != '?' && next != '!')
+            {
+                if (text.find ("<?", tag) != std::string_view::npos)
+                    return false;
+
+                break;
+            }
+        }
+
+        // A hexadecimal character reference is read up to its ';' and the character after its
+        // digits is skipped unseen: at the end of the text that is the terminator.
+        for (auto reference = text.find ("&#"); reference != std::string_view::npos;
+             reference = text.find ("&#", reference + 2))
+        {
+            if (reference + 2 < text.size() && (text[reference + 2] == 'x' || text[reference + 2] == 'X'))
+            {
+                const auto afterDigits = text.find_first_not_of ("0123456789abcdefABCDEF", reference + 3);
+
+                if (afterDigits == std::string_view::npos || text[afterDigits] != ';')
+                    return false;
+            }
+        }
+
         return std::count (text.begin(), text.end(), '<') <= maxAngleBrackets;
     }
 

@@ -15,7 +15,7 @@ cmake --build build-fuzz --parallel "$jobs" --target trivolt_state_fuzzer trivol
 corpus=build-fuzz/state-corpus
 rm -rf "$corpus" build-fuzz/findings
 mkdir -p build-fuzz/findings
-ASAN_OPTIONS=detect_leaks=0 build-fuzz/trivolt_state_seed_writer "$corpus"
+build-fuzz/trivolt_state_seed_writer "$corpus"
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

@@ -39,3 +39,10 @@ cmake --build build-tsan --parallel "$jobs" --target trivolt_unit_tests
 ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" --exclude-regex '^trivolt_host_tests'
 
 bash scripts/run-fuzz.sh 60
+
+# The Windows modules, cross-built, and their tests under Wine, wherever the MinGW-w64 cross
+# compilers and Wine are installed (scripts/install-windows-dependencies.sh).
+if command -v x86_64-w64-mingw32-g++-posix > /dev/null && command -v i686-w64-mingw32-g++-posix > /dev/null \
+    && command -v wine > /dev/null; then
+    bash scripts/build-windows.sh --test build
+fi

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -34,7 +37,7 @@ inline float qualityValueForFactor (int factor)
     return (float) index / 5.0f;
 }
 
-/** A hosted instance, prepared like a host does before it starts its audio callbacks. */
+/** A hosted instance of the built plug-in, driven through the host side of JUCE's VST3 hosting. */
 struct ConformanceHost
 {
     ConformanceHost (double rate, int blockSize) : sampleRate (rate), maximumBlockSize (blockSize)
@@ -52,6 +55,7 @@ struct ConformanceHost
 
     bool isLoaded() const { return plugin != nullptr; }
 
+    /** What a host does before it starts its audio callbacks. */
     void prepare() { plugin->prepareToPlay (sampleRate, maximumBlockSize); }
 
     juce::AudioProcessorParameter& parameter (int index) { return *plugin->getParameters()[index]; }
@@ -143,6 +147,31 @@ inline double rootMeanSquare (const juce::AudioBuffer<float>& buffer)
 
     const auto count = buffer.getNumChannels() * buffer.getNumSamples();
     return count > 0 ? std::sqrt (sum / count) : 0.0;
+}
+
+/** What came out of a run of blocks: the loudest sample (infinity when one was not finite) and the
+    sum of the blocks' RMS levels. */
+struct PlayedAudio
+{
+    float peak = 0.0f;
+    double energy = 0.0;
+};
+
+/** Plays consecutive blocks of the signal through the instance. */
+inline PlayedAudio play (ConformanceHost& host, TestSignal& signal, int numChannels, int blockSize, int numBlocks)
+{
+    juce::AudioBuffer<float> buffer (numChannels, blockSize);
+    PlayedAudio played;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        signal.fill (buffer);
+        host.process (buffer);
+        played.peak = std::max (played.peak, peakOrInfinity (buffer));
+        played.energy += rootMeanSquare (buffer);
+    }
+
+    return played;
 }
 
 inline bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)

@@ -8,10 +8,25 @@ using namespace trivolt::test;
 
 namespace
 {
+#if JUCE_WINDOWS
+    // There the build hands the tests the module file inside the bundle, as JUCE's hosting wants.
+    juce::File getBundleBinary() { return getBuiltBundle(); }
+
+    constexpr const char* moduleEntryName = "InitDll";
+    constexpr const char* moduleExitName = "ExitDll";
+    using ModuleEntryFunction = bool (*)();
+    bool callModuleFunction (void* function) { return ((ModuleEntryFunction) function)(); }
+#else
     juce::File getBundleBinary()
     {
         return getBuiltBundle().getChildFile ("Contents/x86_64-linux").getChildFile ("Trivolt Vosk Distortion.so");
     }
+
+    constexpr const char* moduleEntryName = "ModuleEntry";
+    constexpr const char* moduleExitName = "ModuleExit";
+    using ModuleEntryFunction = bool (*) (void*);
+    bool callModuleFunction (void* function) { return ((ModuleEntryFunction) function) (nullptr); }
+#endif
 
     juce::String describeIdentity (const juce::PluginDescription& description)
     {
@@ -27,16 +42,15 @@ TEST (ConformanceIdentity, ModuleExportsTheEntryPointsAndFactoryDescribesTheProd
     juce::DynamicLibrary module;
     ASSERT_TRUE (module.open (getBundleBinary().getFullPathName())) << getBundleBinary().getFullPathName();
 
-    for (auto* symbol : { "GetPluginFactory", "ModuleEntry", "ModuleExit" })
+    for (auto* symbol : { "GetPluginFactory", moduleEntryName, moduleExitName })
         EXPECT_NE (module.getFunction (symbol), nullptr) << symbol;
 
-    using EntryFunction = bool (*) (void*);
-    using FactoryFunction = Steinberg::IPluginFactory* (*)();
-    auto entry = (EntryFunction) module.getFunction ("ModuleEntry");
-    auto exit = (EntryFunction) module.getFunction ("ModuleExit");
+    using FactoryFunction = Steinberg::IPluginFactory* (PLUGIN_API*) ();
+    auto* entry = module.getFunction (moduleEntryName);
+    auto* exit = module.getFunction (moduleExitName);
     auto getFactory = (FactoryFunction) module.getFunction ("GetPluginFactory");
     ASSERT_TRUE (entry != nullptr && exit != nullptr && getFactory != nullptr);
-    ASSERT_TRUE (entry (nullptr));
+    ASSERT_TRUE (callModuleFunction (entry));
 
     {
         Steinberg::IPluginFactory* factory = getFactory();
@@ -75,7 +89,7 @@ TEST (ConformanceIdentity, ModuleExportsTheEntryPointsAndFactoryDescribesTheProd
         factory->release();
     }
 
-    EXPECT_TRUE (exit (nullptr));
+    EXPECT_TRUE (callModuleFunction (exit));
 }
 
 TEST (ConformanceIdentity, ScanAndRescanGiveTheSameIdentityAndBothInstantiate)

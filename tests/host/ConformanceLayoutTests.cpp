@@ -81,14 +81,9 @@ TEST (ConformanceLayouts, RefusedLayoutsLeaveTheInstanceWorkingInStereo)
 
     host.prepare();
     TestSignal signal (48000.0, 0.5f);
-    juce::AudioBuffer<float> buffer (2, 256);
-    for (int block = 0; block < 4; ++block)
-    {
-        signal.fill (buffer);
-        host.process (buffer);
-        ASSERT_LE (peakOrInfinity (buffer), 30.0f);
-    }
-    EXPECT_GT (rootMeanSquare (buffer), 0.0);
+    const auto played = play (host, signal, 2, 256, 4);
+    EXPECT_LE (played.peak, 30.0f);
+    EXPECT_GT (played.energy, 0.0);
 }
 
 TEST (ConformanceLayouts, MonoInstanceProcessesAtEveryFactor)
@@ -103,17 +98,33 @@ TEST (ConformanceLayouts, MonoInstanceProcessesAtEveryFactor)
         host.automate (qualityIndex, qualityValueForFactor (factor));
 
         TestSignal signal (48000.0, 0.5f);
-        juce::AudioBuffer<float> buffer (1, 256);
-        double energy = 0.0;
+        const auto played = play (host, signal, 1, 256, 8);
+        EXPECT_LE (played.peak, 30.0f);
+        EXPECT_GT (played.energy, 0.0);
+    }
+}
 
-        for (int block = 0; block < 8; ++block)
-        {
-            signal.fill (buffer);
-            host.process (buffer);
-            ASSERT_LE (peakOrInfinity (buffer), 30.0f) << "block " << block;
-            energy += rootMeanSquare (buffer);
-        }
+TEST (ConformanceLayouts, SwitchingBetweenStereoAndMonoWhileOversampledKeepsWorking)
+{
+    // A track turned from stereo to mono and back: the oversampler was built for the other
+    // channel count and the factor stays the same.
+    ConformanceHost host (48000.0, 256);
+    ASSERT_TRUE (host.isLoaded()) << host.loadError;
+    host.automate (qualityIndex, qualityValueForFactor (32));
 
-        EXPECT_GT (energy, 0.0);
+    TestSignal signal (48000.0, 0.5f);
+    const juce::AudioChannelSet sets[] = { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(),
+                                           juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono() };
+
+    for (const auto& set : sets)
+    {
+        SCOPED_TRACE (set.getDescription());
+        host.plugin->releaseResources();
+        ASSERT_TRUE (host.plugin->setBusesLayout (makeLayout (set, set)));
+        host.prepare();
+
+        const auto played = play (host, signal, set.size(), 256, 6);
+        EXPECT_LE (played.peak, 30.0f);
+        EXPECT_GT (played.energy, 0.0);
     }
 }

@@ -33,13 +33,7 @@ namespace
 
     void processSomeBlocks (ConformanceHost& host, TestSignal& signal, int blocks)
     {
-        juce::AudioBuffer<float> buffer (2, testBlock);
-        for (int i = 0; i < blocks; ++i)
-        {
-            signal.fill (buffer);
-            host.process (buffer);
-            ASSERT_LE (peakOrInfinity (buffer), 30.0f);
-        }
+        EXPECT_LE (play (host, signal, 2, testBlock, blocks).peak, 30.0f);
     }
 } // namespace
 

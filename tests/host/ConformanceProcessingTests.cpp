@@ -41,20 +41,58 @@ TEST (ConformanceProcessing, EveryRateBlockSizeAndFactorGivesFiniteBoundedAudio)
                 host.plugin->prepareToPlay (rate, blockSize);
 
                 TestSignal signal (rate, 0.9f);
-                juce::AudioBuffer<float> buffer (2, blockSize);
-                double energy = 0.0;
-                float peak = 0.0f;
+                const auto numBlocks = std::max (minimumBlocks, (minimumSamples + blockSize - 1) / blockSize);
+                const auto played = play (host, signal, 2, blockSize, numBlocks);
 
-                for (int block = 0, done = 0; block < minimumBlocks || done < minimumSamples; ++block, done += blockSize)
-                {
-                    signal.fill (buffer);
-                    host.process (buffer);
-                    peak = std::max (peak, peakOrInfinity (buffer));
-                    energy += rootMeanSquare (buffer);
-                }
-
-                EXPECT_LE (peak, outputBound);
-                EXPECT_GT (energy, 0.0) << "the effect must not fall silent";
+                EXPECT_LE (played.peak, outputBound);
+                EXPECT_GT (played.energy, 0.0) << "the effect must not fall silent";
             }
         }
+}
+
+TEST (ConformanceProcessing, ASampleRateChangeByTheHostReachesTheSignalPath)
+{
+    // "Crunch" at amount 0 is a plain delay of (1,024 samples per 48 kHz) - 1: where an impulse
+    // comes out tells which sample rate the signal path works at.
+    struct RateCase
+    {
+        double rate;
+        int delay;
+    };
+
+    constexpr int blockSize = 4096;
+    ConformanceHost host (48000.0, blockSize);
+    ASSERT_TRUE (host.isLoaded()) << host.loadError;
+    host.automate (modeIndex, 10.0f / 19.0f);
+    host.automate (amountIndex, 0.0f);
+
+    for (const auto& testCase : { RateCase { 48000.0, 1023 }, RateCase { 96000.0, 2047 }, RateCase { 44100.0, 940 } })
+    {
+        SCOPED_TRACE (juce::String (testCase.rate) + " Hz");
+        host.plugin->releaseResources();
+        host.plugin->prepareToPlay (testCase.rate, blockSize);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        int loudestAt = -1;
+        float loudest = 0.0f;
+
+        for (int block = 0; block < 2; ++block)
+        {
+            buffer.clear();
+            if (block == 0)
+                buffer.setSample (0, 0, 1.0f);
+
+            host.process (buffer);
+
+            for (int i = 0; i < blockSize; ++i)
+                if (std::abs (buffer.getSample (0, i)) > loudest)
+                {
+                    loudest = std::abs (buffer.getSample (0, i));
+                    loudestAt = block * blockSize + i;
+                }
+        }
+
+        EXPECT_EQ (loudestAt, testCase.delay);
+        EXPECT_GT (loudest, 0.5f);
+    }
 }

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -219,5 +224,58 @@ TEST (Robustness, ZeroLengthAndSingleSampleBlocksBetweenHostileOnesAreHarmless)
         juce::AudioBuffer<float> buffer (2, length);
         driven.process (length % 2 == 0 ? nan : sine, buffer);
         EXPECT_LE (peakOrInfinity (buffer), outputBoundOversampled);
+    }
+}
+
+TEST (Robustness, DamagedStatesNeitherHangNorOverrunTheReader)
+{
+    // Texts the state reader must refuse or read, but never hang on or read beyond (the address
+    // sanitizer build sees that): a host loads the state on its message thread, and a damaged
+    // project must not freeze or crash it. Each runs on a thread of its own so that a hang fails
+    // this test instead of stalling the suite.
+    const char* const texts[] = {
+        "<e><?" "?>l", // split, since "??>" would be a trigraph
+        "<settings inputgain=\"0.5\"><?x?>text</settings>",
+        "<settings><?x?> <?y?>a</settings>",
+        "<?xml version=\"1.0\"?><settings amount=\"0.25\"><!--c-->x</settings>",
+        // Unterminated character references at the very end: the reader must not run past it.
+        "<1el>9&#x",
+        "<settings>&#x4",
+        "<settings amount=\"&#x41",
+    };
+
+    for (const auto* text : texts)
+    {
+        SCOPED_TRACE (text);
+        juce::MemoryBlock chunk;
+        const auto length = (juce::uint32) std::strlen (text);
+        chunk.append ("VC2!", 4);
+        chunk.append (&length, 4);
+        chunk.append (text, length);
+        chunk.append ("", 1);
+
+        auto driven = std::make_unique<DrivenProcessor> (3, 1);
+        auto finished = std::make_shared<std::atomic<bool>> (false);
+        std::thread loader ([chunk, finished, target = &driven->processor]
+                            {
+                                target->setStateInformation (chunk.getData(), (int) chunk.getSize());
+                                finished->store (true);
+                            });
+
+        for (int waited = 0; waited < 200 && ! finished->load(); ++waited)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
+        if (! finished->load())
+        {
+            ADD_FAILURE() << "setStateInformation did not return within 2 s";
+            loader.detach();
+            driven.release(); // still in use by the stuck thread
+            continue;
+        }
+
+        loader.join();
+        juce::AudioBuffer<float> buffer (2, testBlock);
+        driven->process ([] (int i, int) { return 0.5f * std::sin (0.02f * (float) i); }, buffer);
+        EXPECT_LE (peakOrInfinity (buffer), outputBoundAtHostRate);
     }
 }
