@@ -110,7 +110,10 @@ protected:
     /** The oversampling factor the product asks for (1, 2, 4, 8, 16 or 32); audio thread only. */
     int oversamplingFactor = 1;
 
+    /** The factor the current oversampler was built for. */
     float builtOversamplingFactor = 1.0f;
+
+    /** Replaced, never resized, when the factor changes; none until the factor first leaves 1. */
     std::unique_ptr<dsp::Oversampling<float>> oversampler;
 
     /** The longest host block, in samples at the host rate, the next oversampler is prepared for. */

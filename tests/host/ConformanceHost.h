@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/AudioChecks.h"
 #include "support/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -119,23 +120,6 @@ inline bool pumpMessagesUntil (const std::function<bool()>& condition, int timeo
     }
 
     return true;
-}
-
-/** The largest magnitude in the buffer, or infinity when any sample is not finite. */
-inline float peakOrInfinity (const juce::AudioBuffer<float>& buffer)
-{
-    float peak = 0.0f;
-
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            const auto sample = buffer.getSample (channel, i);
-            if (! std::isfinite (sample))
-                return std::numeric_limits<float>::infinity();
-            peak = std::max (peak, std::abs (sample));
-        }
-
-    return peak;
 }
 
 inline double rootMeanSquare (const juce::AudioBuffer<float>& buffer)

@@ -1,4 +1,5 @@
 #include "processor/MainAudioProcessor.h"
+#include "support/AudioChecks.h"
 #include "support/SignalPathProbe.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+using trivolt::test::peakOrInfinity;
 
 namespace
 {
@@ -91,21 +94,6 @@ namespace
         MainAudioProcessor processor;
         int samplesDone = 0;
     };
-
-    /** The largest magnitude in the buffer, or infinity when a sample is not finite. */
-    float peakOrInfinity (const juce::AudioBuffer<float>& buffer)
-    {
-        float peak = 0.0f;
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-            {
-                const auto sample = buffer.getSample (channel, i);
-                if (! std::isfinite (sample))
-                    return std::numeric_limits<float>::infinity();
-                peak = std::max (peak, std::abs (sample));
-            }
-        return peak;
-    }
 
     int countSubnormals (std::initializer_list<float> values)
     {
