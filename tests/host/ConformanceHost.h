@@ -106,22 +106,6 @@ private:
     std::mt19937 random { 1234 };
 };
 
-/** Runs the message loop until the condition holds or the time is up; true when it held. */
-inline bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 3000)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-
-    return true;
-}
-
 inline double rootMeanSquare (const juce::AudioBuffer<float>& buffer)
 {
     double sum = 0.0;

@@ -12,6 +12,7 @@ using namespace trivolt::test;
 namespace
 {
     constexpr int lifecycleRounds = 50;
+    constexpr int blocksWithEditorOpen = 3;
     constexpr int testBlock = 256;
 
     bool hasDisplay()
@@ -60,12 +61,17 @@ TEST (ConformanceLifecycle, CreateProcessOpenAndCloseTheEditorDestroyFiftyTimes)
         std::unique_ptr<juce::AudioProcessorEditor> editor (host.plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
 
-        // The host's audio thread keeps running while the editor is on screen.
+        // The host's audio thread keeps running while the editor is on screen: it has to have
+        // processed a few blocks with the editor open, however the machine shares its cores.
         std::atomic<bool> audioRunning { true };
+        std::atomic<int> blocksProcessed { 0 };
         std::thread audioThread ([&]
                                  {
                                      while (audioRunning.load())
+                                     {
                                          processSomeBlocks (host, signal, 1);
+                                         ++blocksProcessed;
+                                     }
                                  });
 
         if (onScreen)
@@ -74,13 +80,13 @@ TEST (ConformanceLifecycle, CreateProcessOpenAndCloseTheEditorDestroyFiftyTimes)
             editor->setVisible (true);
         }
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (onScreen ? 30 : 5);
+        const auto blocksBeforeOpening = blocksProcessed.load();
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return blocksProcessed.load() >= blocksBeforeOpening + blocksWithEditorOpen; }));
         // The host's window starts at 10 x 10 and takes the size the plug-in's view asks for.
         EXPECT_GT (editor->getWidth(), 10);
         EXPECT_GT (editor->getHeight(), 10);
 
-        editor.reset();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        closeHostEditor (editor);
 
         audioRunning.store (false);
         audioThread.join();

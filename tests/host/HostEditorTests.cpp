@@ -57,7 +57,7 @@ TEST (HostEditor, OpensAt410AndClosesBeforeThePluginGoesRoundAfterRound)
         // The plug-in's refresh timer runs a few times while the view is open.
         pumpMessages (450);
 
-        editor.reset();
+        closeHostEditor (editor);
         EXPECT_EQ (plugin->getActiveEditor(), nullptr);
         plugin.reset();
     }
@@ -109,7 +109,7 @@ TEST (HostEditor, OnScreenTheHostMayResizeItWithinTheEditorsLimits)
         }
 
         editor->removeFromDesktop();
-        editor.reset();
+        closeHostEditor (editor);
         EXPECT_EQ (plugin->getActiveEditor(), nullptr);
         plugin.reset();
     }

@@ -72,8 +72,8 @@ TEST (HostState, ARestoredStateIsHeardInTheVeryNextBlock)
     expectSameAudio (processTone (*restored, 0.05f, blockSize),
                      processTone (*reference, 0.05f, blockSize),
                      "second block after the restore");
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-    EXPECT_GT (reference->getLatencySamples(), 0);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return reference->getLatencySamples() > 0 && restored->getLatencySamples() > 0; }))
+        << "the new latency never reached the host";
     EXPECT_EQ (restored->getLatencySamples(), reference->getLatencySamples());
 
     EXPECT_EQ (getParameterValues (*restored), distantParameterValues);

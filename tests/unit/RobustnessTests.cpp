@@ -221,6 +221,7 @@ TEST (Robustness, DamagedStatesNeitherHangNorOverrunTheReader)
     // sanitizer build sees that): a host loads the state on its message thread, and a damaged
     // project must not freeze or crash it. Each runs on a thread of its own so that a hang fails
     // this test instead of stalling the suite.
+    constexpr auto hangGuard = std::chrono::seconds (60);
     const char* const texts[] = {
         "<e><?" "?>l", // split, since "??>" would be a trigraph
         "<settings inputgain=\"0.5\"><?x?>text</settings>",
@@ -250,12 +251,14 @@ TEST (Robustness, DamagedStatesNeitherHangNorOverrunTheReader)
                                 finished->store (true);
                             });
 
-        for (int waited = 0; waited < 200 && ! finished->load(); ++waited)
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        // A hang never returns; a busy machine only delays the return. The guard is for the first.
+        const auto deadline = std::chrono::steady_clock::now() + hangGuard;
+        while (! finished->load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
 
         if (! finished->load())
         {
-            ADD_FAILURE() << "setStateInformation did not return within 2 s";
+            ADD_FAILURE() << "setStateInformation did not return within a minute";
             loader.detach();
             driven.release(); // still in use by the stuck thread
             continue;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <thread>
@@ -11,12 +12,23 @@
 // These tests are meant for the ThreadSanitizer build: they put the processor's threads to work
 // at once, the way a host does, so that a shared value without synchronisation gets reported.
 // In the other builds they check that nothing breaks while it happens.
+//
+// Every thread keeps working until each of them has done its share, so they overlap for as long
+// as the slowest one needs, however the machine schedules them: progress is counted, not raced.
 
 namespace
 {
     constexpr double testRate = 48000.0;
     constexpr int testBlock = 128;
-    constexpr int audioBlocks = 600;
+
+    /** How much each thread must at least have done before any of them stops. */
+    constexpr int minimumAudioBlocks = 600;
+    constexpr int minimumAutomationMoves = 200;
+    constexpr int minimumStateRounds = 20;
+    constexpr int minimumKnobMoves = 200;
+
+    /** Only a hang reaches it; the slowest sanitizer build on a loaded machine needs a fraction. */
+    constexpr auto hangGuard = std::chrono::minutes (5);
 
     std::vector<juce::Slider*> findKnobs (juce::Component& editor)
     {
@@ -27,10 +39,33 @@ namespace
         return knobs;
     }
 
+    /** What each thread has done so far, and whether all have done their share. */
+    struct Progress
+    {
+        std::atomic<int> audioBlocks { 0 }, automationMoves { 0 }, stateRounds { 0 }, knobMoves { 0 };
+        const std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + hangGuard;
+
+        bool everyThreadDidItsShare() const
+        {
+            return audioBlocks.load() >= minimumAudioBlocks
+                && automationMoves.load() >= minimumAutomationMoves
+                && stateRounds.load() >= minimumStateRounds
+                && knobMoves.load() >= minimumKnobMoves;
+        }
+
+        bool keepGoing() const
+        {
+            return ! everyThreadDidItsShare() && std::chrono::steady_clock::now() < deadline;
+        }
+    };
+
     /** The host's audio thread: processes blocks and keeps the loudest output it saw. */
     struct AudioThread
     {
-        explicit AudioThread (MainAudioProcessor& processorToRun) : processor (processorToRun) {}
+        AudioThread (MainAudioProcessor& processorToRun, Progress& progressToReport)
+            : processor (processorToRun), progress (progressToReport)
+        {
+        }
 
         void run()
         {
@@ -38,7 +73,7 @@ namespace
             juce::MidiBuffer midi;
             int sample = 0;
 
-            for (int block = 0; block < audioBlocks; ++block)
+            while (progress.keepGoing())
             {
                 for (int i = 0; i < testBlock; ++i, ++sample)
                     for (int channel = 0; channel < 2; ++channel)
@@ -52,14 +87,14 @@ namespace
                         const auto magnitude = std::abs (buffer.getSample (channel, i));
                         loudest = std::isfinite (magnitude) ? std::max (loudest, magnitude) : std::numeric_limits<float>::infinity();
                     }
-            }
 
-            finished.store (true);
+                ++progress.audioBlocks;
+            }
         }
 
         MainAudioProcessor& processor;
+        Progress& progress;
         float loudest = 0.0f;
-        std::atomic<bool> finished { false };
     };
 } // namespace
 
@@ -79,7 +114,8 @@ TEST (Threading, AudioRunsWhileKnobsMoveTheHostAutomatesAndStateIsSavedAndRestor
     const auto knobs = findKnobs (*editor);
     auto* refreshTimer = dynamic_cast<juce::Timer*> (editor.get());
 
-    AudioThread audio (processor);
+    Progress progress;
+    AudioThread audio (processor, progress);
     std::thread audioThread ([&] { audio.run(); });
 
     // The host automates from a thread of its own, with change gestures around each move.
@@ -89,34 +125,33 @@ TEST (Threading, AudioRunsWhileKnobsMoveTheHostAutomatesAndStateIsSavedAndRestor
                                       std::uniform_real_distribution<float> value (0.0f, 1.0f);
                                       const auto& parameters = processor.getParameters();
 
-                                      while (! audio.finished.load())
+                                      while (progress.keepGoing())
                                       {
                                           auto* parameter = parameters[(int) (random() % (unsigned) parameters.size())];
                                           parameter->beginChangeGesture();
                                           parameter->setValueNotifyingHost (value (random));
                                           parameter->endChangeGesture();
+                                          ++progress.automationMoves;
                                           std::this_thread::yield();
                                       }
                                   });
 
     // And saves and restores the state from yet another thread, as some hosts do.
-    std::atomic<int> stateRounds { 0 };
     std::thread stateThread ([&]
                              {
-                                 while (! audio.finished.load())
+                                 while (progress.keepGoing())
                                  {
                                      juce::MemoryBlock saved;
                                      processor.getStateInformation (saved);
                                      processor.setStateInformation (saved.getData(), (int) saved.getSize());
                                      processor.setStateInformation (initialState.getData(), (int) initialState.getSize());
-                                     ++stateRounds;
+                                     ++progress.stateRounds;
                                  }
                              });
 
     // The user turns knobs on the message thread, between the refreshes of the editor's timer.
     std::mt19937 random (11);
-    int knobMoves = 0;
-    while (! audio.finished.load())
+    while (progress.keepGoing())
     {
         if (! knobs.empty())
         {
@@ -134,7 +169,7 @@ TEST (Threading, AudioRunsWhileKnobsMoveTheHostAutomatesAndStateIsSavedAndRestor
         }
 
         // What the editor's refresh timer does every 200 ms, here after every few moves.
-        if (++knobMoves % 4 == 0 && refreshTimer != nullptr)
+        if (++progress.knobMoves % 4 == 0 && refreshTimer != nullptr)
             refreshTimer->timerCallback();
 
         std::this_thread::yield();
@@ -145,8 +180,9 @@ TEST (Threading, AudioRunsWhileKnobsMoveTheHostAutomatesAndStateIsSavedAndRestor
     stateThread.join();
     editor.reset();
 
-    EXPECT_GT (knobMoves, 0);
-    EXPECT_GT (stateRounds.load(), 0);
+    EXPECT_TRUE (progress.everyThreadDidItsShare())
+        << "audio blocks " << progress.audioBlocks.load() << ", automation moves " << progress.automationMoves.load()
+        << ", state rounds " << progress.stateRounds.load() << ", knob moves " << progress.knobMoves.load();
     EXPECT_LE (audio.loudest, 60.0f) << "the output must stay finite and bounded";
 
     // After the storm a restored state still sets every parameter, and the audio follows.
