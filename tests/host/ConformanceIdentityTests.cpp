@@ -1,8 +1,12 @@
-#include "host/ConformanceHost.h"
+#include "support/HostedPlugin.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
 
 using namespace trivolt::test;
 
@@ -138,7 +142,7 @@ TEST (ConformanceIdentity, ScanAndRescanGiveTheSameIdentityAndBothInstantiate)
 
 TEST (ConformanceIdentity, HostQueriesGetTheFixedAnswers)
 {
-    ConformanceHost host (48000.0, 512);
+    HostedPlugin host (48000.0, 512);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
     auto& plugin = *host.plugin;
 

@@ -1,4 +1,5 @@
-#include "host/ConformanceHost.h"
+#include "support/HostedPlugin.h"
+#include "support/ProductParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace
     const ParameterFace parameterFaces[] = {
         { "Input gain", 0.68f },
         { "Amount", 0.33f },
-        { "Mode", 3.0f / 19.0f },
+        { "Mode", modeValue (3) },
         { "Low cut", 0.0f },
         { "Cannon", 0.5f },
         { "High cut", 1.0f },
@@ -41,10 +42,10 @@ namespace
         { amountIndex, 0.33f, "33 %" },
         { amountIndex, 0.125f, "13 %" },
         { modeIndex, 0.0f, "Red crust" },
-        { modeIndex, 3.0f / 19.0f, "Cratered" },
-        { modeIndex, 12.0f / 19.0f, "Cannon" },
-        { modeIndex, 13.0f / 19.0f, "Halberd" },
-        { modeIndex, 14.0f / 19.0f, "" },
+        { modeIndex, modeValue (3), "Cratered" },
+        { modeIndex, modeValue (12), "Cannon" },
+        { modeIndex, modeValue (13), "Halberd" },
+        { modeIndex, modeValue (14), "" },
         { modeIndex, 1.0f, "" },
         { lowCutIndex, 0.0f, "20.0 Hz" },
         { lowCutIndex, 0.5f, "200 Hz" },
@@ -66,7 +67,7 @@ namespace
 //==============================================================================
 TEST (ConformanceParameters, HostSeesSevenContinuousParametersAndTheBypass)
 {
-    ConformanceHost host (testRate, testBlock);
+    HostedPlugin host (testRate, testBlock);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
 
     const auto& parameters = host.plugin->getParameters();
@@ -95,7 +96,7 @@ TEST (ConformanceParameters, HostSeesSevenContinuousParametersAndTheBypass)
 
 TEST (ConformanceParameters, HostGetsTheValueTextsWhateverLengthItAsksFor)
 {
-    ConformanceHost host (testRate, testBlock);
+    HostedPlugin host (testRate, testBlock);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
 
     for (const auto& testCase : valueTexts)
@@ -115,8 +116,8 @@ TEST (ConformanceParameters, AutomationWithinABlockIsHeardFromTheNextBlock)
 {
     // Two instances run the same audio; only one of them gets an automation event while its
     // first block plays. The difference must show from the very first sample of the next block.
-    ConformanceHost automated (testRate, testBlock);
-    ConformanceHost untouched (testRate, testBlock);
+    HostedPlugin automated (testRate, testBlock);
+    HostedPlugin untouched (testRate, testBlock);
     ASSERT_TRUE (automated.isLoaded() && untouched.isLoaded()) << automated.loadError;
     automated.prepare();
     untouched.prepare();
@@ -124,7 +125,7 @@ TEST (ConformanceParameters, AutomationWithinABlockIsHeardFromTheNextBlock)
     TestSignal signal (testRate, 0.5f);
     juce::AudioBuffer<float> input (2, testBlock), first (2, testBlock), second (2, testBlock);
 
-    const auto runBlock = [&] (ConformanceHost& host, juce::AudioBuffer<float>& buffer)
+    const auto runBlock = [&] (HostedPlugin& host, juce::AudioBuffer<float>& buffer)
     {
         buffer.makeCopyOf (input);
         host.process (buffer);
@@ -133,7 +134,7 @@ TEST (ConformanceParameters, AutomationWithinABlockIsHeardFromTheNextBlock)
     signal.fill (input);
     runBlock (untouched, first);
     runBlock (automated, second);
-    ASSERT_TRUE (sameSamples (first, second)) << "the two instances must start alike";
+    ASSERT_TRUE (sameAudio (first, second)) << "the two instances must start alike";
 
     // "Amount" at 0 makes the default mode's shaper give exactly 0, whatever its input.
     automated.automate (amountIndex, 0.0f);
@@ -158,7 +159,7 @@ TEST (ConformanceParameters, BypassPassesAudioThroughUnchanged)
     for (const auto& testCase : { BypassCase { "at 1x", 1 }, BypassCase { "at 4x", 4 } })
     {
         SCOPED_TRACE (testCase.what);
-        ConformanceHost host (testRate, testBlock);
+        HostedPlugin host (testRate, testBlock);
         ASSERT_TRUE (host.isLoaded()) << host.loadError;
         host.prepare();
 
@@ -174,7 +175,7 @@ TEST (ConformanceParameters, BypassPassesAudioThroughUnchanged)
             output.makeCopyOf (input);
             host.process (output);
         }
-        ASSERT_FALSE (sameSamples (input, output)) << "the effect must change the audio before it is bypassed";
+        ASSERT_FALSE (sameAudio (input, output)) << "the effect must change the audio before it is bypassed";
 
         host.automate (bypassIndex, 1.0f);
 
@@ -183,7 +184,7 @@ TEST (ConformanceParameters, BypassPassesAudioThroughUnchanged)
             signal.fill (input);
             output.makeCopyOf (input);
             host.process (output);
-            EXPECT_TRUE (sameSamples (input, output)) << "block " << block << " after the bypass";
+            EXPECT_TRUE (sameAudio (input, output)) << "block " << block << " after the bypass";
         }
     }
 }

@@ -1,4 +1,6 @@
-#include "host/ConformanceHost.h"
+#include "support/HostedPlugin.h"
+#include "support/ProductParameters.h"
+#include "support/StateChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -16,32 +18,32 @@ namespace
 
     // Away from every default, and in the "Rusty" mode, whose sound depends on every control.
     const Setting savedSettings[] = {
-        { inputGainIndex, 0.9f },   { amountIndex, 0.61f }, { modeIndex, 8.0f / 19.0f }, { lowCutIndex, 0.27f },
+        { inputGainIndex, 0.9f },   { amountIndex, 0.61f }, { modeIndex, modeValue (8) }, { lowCutIndex, 0.27f },
         { tweakIndex, 0.13f },      { highCutIndex, 0.58f }, { qualityIndex, 0.2f },
     };
 
     // Different in every parameter from the saved settings.
     const Setting otherSettings[] = {
-        { inputGainIndex, 0.3f },   { amountIndex, 0.05f }, { modeIndex, 13.0f / 19.0f }, { lowCutIndex, 0.9f },
+        { inputGainIndex, 0.3f },   { amountIndex, 0.05f }, { modeIndex, modeValue (13) }, { lowCutIndex, 0.9f },
         { tweakIndex, 0.95f },      { highCutIndex, 0.1f },  { qualityIndex, 0.6f },
     };
 
     template <size_t n>
-    void apply (ConformanceHost& host, const Setting (&settings)[n])
+    void apply (HostedPlugin& host, const Setting (&settings)[n])
     {
         for (const auto& setting : settings)
             host.automate (setting.index, setting.value);
     }
 
     template <size_t n>
-    void expectSettings (ConformanceHost& host, const Setting (&settings)[n])
+    void expectSettings (HostedPlugin& host, const Setting (&settings)[n])
     {
         for (const auto& setting : settings)
             EXPECT_EQ (host.parameter (setting.index).getValue(), setting.value) << host.parameter (setting.index).getName (100);
     }
 
     /** Plays silence, then the test signal, and returns what came out of the signal blocks. */
-    juce::AudioBuffer<float> playSilenceThenSignal (ConformanceHost& host, int signalBlocks)
+    juce::AudioBuffer<float> playSilenceThenSignal (HostedPlugin& host, int signalBlocks)
     {
         juce::AudioBuffer<float> block (2, testBlock);
         block.clear();
@@ -60,26 +62,14 @@ namespace
 
         return recorded;
     }
-
-    juce::MemoryBlock saveState (ConformanceHost& host)
-    {
-        juce::MemoryBlock state;
-        host.plugin->getStateInformation (state);
-        return state;
-    }
-
-    void restoreState (ConformanceHost& host, const juce::MemoryBlock& state)
-    {
-        host.plugin->setStateInformation (state.getData(), (int) state.getSize());
-    }
 } // namespace
 
 //==============================================================================
 TEST (ConformanceState, SaveChangeRestoreSoundsLikeTheSavedSettings)
 {
     // The reference hears the saved settings from its first sample on.
-    ConformanceHost reference (48000.0, testBlock);
-    ConformanceHost host (48000.0, testBlock);
+    HostedPlugin reference (48000.0, testBlock);
+    HostedPlugin host (48000.0, testBlock);
     ASSERT_TRUE (reference.isLoaded() && host.isLoaded()) << host.loadError;
     reference.prepare();
     host.prepare();
@@ -88,7 +78,7 @@ TEST (ConformanceState, SaveChangeRestoreSoundsLikeTheSavedSettings)
     const auto expected = playSilenceThenSignal (reference, 4);
 
     apply (host, savedSettings);
-    const auto state = saveState (host);
+    const auto state = saveState (*host.plugin);
     ASSERT_GT (state.getSize(), 0u);
 
     apply (host, otherSettings);
@@ -96,11 +86,11 @@ TEST (ConformanceState, SaveChangeRestoreSoundsLikeTheSavedSettings)
     silence.clear();
     host.process (silence);
 
-    restoreState (host, state);
+    restoreState (*host.plugin, state);
     expectSettings (host, savedSettings);
 
     const auto restored = playSilenceThenSignal (host, 4);
-    EXPECT_TRUE (sameSamples (expected, restored)) << "the restored instance must sound like the saved settings";
+    EXPECT_TRUE (sameAudio (expected, restored)) << "the restored instance must sound like the saved settings";
 }
 
 TEST (ConformanceState, AStateMovesToASecondInstanceEvenFromAnotherSampleRate)
@@ -115,41 +105,41 @@ TEST (ConformanceState, AStateMovesToASecondInstanceEvenFromAnotherSampleRate)
     {
         SCOPED_TRACE ("saved at " + juce::String (rates.savedAt) + " Hz, restored at " + juce::String (rates.restoredAt) + " Hz");
 
-        ConformanceHost source (rates.savedAt, testBlock);
+        HostedPlugin source (rates.savedAt, testBlock);
         ASSERT_TRUE (source.isLoaded()) << source.loadError;
         source.prepare();
         apply (source, savedSettings);
         playSilenceThenSignal (source, 2);
-        const auto state = saveState (source);
+        const auto state = saveState (*source.plugin);
 
-        ConformanceHost target (rates.restoredAt, testBlock);
-        ConformanceHost reference (rates.restoredAt, testBlock);
+        HostedPlugin target (rates.restoredAt, testBlock);
+        HostedPlugin reference (rates.restoredAt, testBlock);
         ASSERT_TRUE (target.isLoaded() && reference.isLoaded());
         target.prepare();
         reference.prepare();
 
-        restoreState (target, state);
+        restoreState (*target.plugin, state);
         expectSettings (target, savedSettings);
         apply (reference, savedSettings);
 
-        EXPECT_TRUE (sameSamples (playSilenceThenSignal (reference, 3), playSilenceThenSignal (target, 3)));
+        EXPECT_TRUE (sameAudio (playSilenceThenSignal (reference, 3), playSilenceThenSignal (target, 3)));
 
         // What the second instance saves brings the same settings back once more.
-        ConformanceHost third (rates.restoredAt, testBlock);
+        HostedPlugin third (rates.restoredAt, testBlock);
         ASSERT_TRUE (third.isLoaded());
-        restoreState (third, saveState (target));
+        restoreState (*third.plugin, saveState (*target.plugin));
         expectSettings (third, savedSettings);
     }
 }
 
 TEST (ConformanceState, ForeignAndDamagedStatesLeaveTheInstanceWorking)
 {
-    ConformanceHost host (48000.0, testBlock);
+    HostedPlugin host (48000.0, testBlock);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
     host.prepare();
     apply (host, savedSettings);
 
-    const auto good = saveState (host);
+    const auto good = saveState (*host.plugin);
 
     std::vector<juce::MemoryBlock> damaged;
     damaged.emplace_back();
@@ -169,7 +159,7 @@ TEST (ConformanceState, ForeignAndDamagedStatesLeaveTheInstanceWorking)
     for (size_t i = 0; i < damaged.size(); ++i)
     {
         SCOPED_TRACE ("damaged state " + juce::String ((int) i));
-        restoreState (host, damaged[i]);
+        restoreState (*host.plugin, damaged[i]);
 
         TestSignal signal (48000.0, 0.5f);
         juce::AudioBuffer<float> buffer (2, testBlock);
@@ -181,6 +171,6 @@ TEST (ConformanceState, ForeignAndDamagedStatesLeaveTheInstanceWorking)
         }
     }
 
-    restoreState (host, good);
+    restoreState (*host.plugin, good);
     expectSettings (host, savedSettings);
 }

@@ -1,9 +1,10 @@
+#include "support/AudioBlocks.h"
 #include "support/HostedPlugin.h"
-#include "support/StateTestSupport.h"
+#include "support/ProductParameters.h"
+#include "support/StateChunks.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -27,12 +28,6 @@ std::unique_ptr<juce::AudioPluginInstance> loadPrepared()
         ADD_FAILURE() << error;
 
     return plugin;
-}
-
-std::uint32_t readLittleEndian (const unsigned char* bytes)
-{
-    return (std::uint32_t) bytes[0] | ((std::uint32_t) bytes[1] << 8) | ((std::uint32_t) bytes[2] << 16)
-           | ((std::uint32_t) bytes[3] << 24);
 }
 
 } // namespace
@@ -64,14 +59,12 @@ TEST (HostState, ARestoredStateIsHeardInTheVeryNextBlock)
     restored->setStateInformation (state.getData(), (int) state.getSize());
     setParameterValues (*reference, distantParameterValues);
 
-    expectSameAudio (processTone (*restored, 0.04f, blockSize),
-                     processTone (*reference, 0.04f, blockSize),
-                     "first block after the restore");
+    EXPECT_TRUE (sameAudio (processTone (*restored, 0.04f, blockSize), processTone (*reference, 0.04f, blockSize)))
+        << "first block after the restore";
 
     // The restored oversampling factor takes over in the block after, with its latency.
-    expectSameAudio (processTone (*restored, 0.05f, blockSize),
-                     processTone (*reference, 0.05f, blockSize),
-                     "second block after the restore");
+    EXPECT_TRUE (sameAudio (processTone (*restored, 0.05f, blockSize), processTone (*reference, 0.05f, blockSize)))
+        << "second block after the restore";
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
     EXPECT_GT (reference->getLatencySamples(), 0);
     EXPECT_EQ (restored->getLatencySamples(), reference->getLatencySamples());

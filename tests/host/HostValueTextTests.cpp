@@ -1,5 +1,6 @@
 #include "support/DecimalCommaLocale.h"
 #include "support/HostedPlugin.h"
+#include "support/ProductParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,6 @@ struct HostTextCase
     float value;
     const char* expected;
 };
-
-// Parameter indices as the host sees them: the product's seven in their order, then JUCE's bypass.
-constexpr int inputGain = 0, amount = 1, mode = 2, lowCut = 3, tweak = 4, highCut = 5, quality = 6;
 } // namespace
 
 TEST (HostValueText, HostGetsTheWholeTextWhateverLengthItAsksFor)
@@ -25,20 +23,20 @@ TEST (HostValueText, HostGetsTheWholeTextWhateverLengthItAsksFor)
     ASSERT_NE (plugin, nullptr) << error;
 
     const auto& parameters = plugin->getParameters();
-    ASSERT_GT (parameters.size(), quality);
+    ASSERT_GT (parameters.size(), qualityIndex);
 
     const HostTextCase cases[] = {
-        { inputGain, 0.0f, "OFF" },
-        { inputGain, 0.5f, "-8.1 dB" },
-        { amount, 0.125f, "13 %" },
-        { mode, 3.0f / 19.0f, "Cratered" },
-        { mode, 13.0f / 19.0f, "Halberd" },
-        { mode, 1.0f, "" },
-        { lowCut, 1.0f, "2.0 kHz" },
-        { tweak, 0.5f, "  0 " },
-        { tweak, 0.75f, "+5 " },
-        { highCut, 0.75f, "6.3 kHz" },
-        { quality, 0.8f, "16x" },
+        { inputGainIndex, 0.0f, "OFF" },
+        { inputGainIndex, 0.5f, "-8.1 dB" },
+        { amountIndex, 0.125f, "13 %" },
+        { modeIndex, modeValue (3), "Cratered" },
+        { modeIndex, modeValue (13), "Halberd" },
+        { modeIndex, 1.0f, "" },
+        { lowCutIndex, 1.0f, "2.0 kHz" },
+        { tweakIndex, 0.5f, "  0 " },
+        { tweakIndex, 0.75f, "+5 " },
+        { highCutIndex, 0.75f, "6.3 kHz" },
+        { qualityIndex, 0.8f, "16x" },
     };
 
     // The VST3 interface carries no length: the plug-in hands over its whole text, and JUCE's
@@ -62,9 +60,9 @@ TEST (HostValueText, HostInADecimalCommaLocaleStillGetsDecimalPoints)
     ASSERT_NE (plugin, nullptr) << error;
 
     const auto& parameters = plugin->getParameters();
-    ASSERT_GT (parameters.size(), quality);
+    ASSERT_GT (parameters.size(), qualityIndex);
 
-    EXPECT_EQ (parameters[inputGain]->getText (0.5f, 1024), "-8.1 dB");
-    EXPECT_EQ (parameters[lowCut]->getText (0.0f, 1024), "20.0 Hz");
-    EXPECT_EQ (parameters[highCut]->getText (0.75f, 1024), "6.3 kHz");
+    EXPECT_EQ (parameters[inputGainIndex]->getText (0.5f, 1024), "-8.1 dB");
+    EXPECT_EQ (parameters[lowCutIndex]->getText (0.0f, 1024), "20.0 Hz");
+    EXPECT_EQ (parameters[highCutIndex]->getText (0.75f, 1024), "6.3 kHz");
 }

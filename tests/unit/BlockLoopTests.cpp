@@ -1,11 +1,15 @@
 #include "framework/AudioParameterFloatTrivolt.h"
 #include "framework/AudioProcessorTrivolt.h"
+#include "support/AudioBlocks.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
+
+using trivolt::test::peakOrInfinity;
+using trivolt::test::process;
 
 namespace
 {
@@ -77,12 +81,6 @@ public:
 ProbeProcessor::BusesProperties busesOf (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
 {
     return ProbeProcessor::BusesProperties().withInput ("Input", in, true).withOutput ("Output", out, true);
-}
-
-void process (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer)
-{
-    juce::MidiBuffer midi;
-    processor.processBlock (buffer, midi);
 }
 
 juce::AudioBuffer<float> constantBuffer (int channels, int samples, float value)
@@ -328,9 +326,7 @@ TEST (BlockLoopOversampling, EachFactorRebuildsWithItsLatencyAndOneReturnsToZero
         EXPECT_EQ (processor.getLatencySamples(), factor == 1 ? 0 : expectedLatencyForFactor (factor)) << "factor " << factor;
         EXPECT_EQ (processor.loopSamples - before, 256 * factor) << "factor " << factor;
 
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < 256; ++i)
-                ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i))) << "factor " << factor;
+        ASSERT_TRUE (std::isfinite (peakOrInfinity (buffer))) << "factor " << factor;
     }
 }
 
@@ -401,9 +397,7 @@ TEST (BlockLoopOversampling, MoreChannelsThanTheOversamplerWasBuiltForRebuildsIt
     auto wider = sineBuffer (4, 64);
     process (processor, wider);
 
-    for (int channel = 0; channel < 4; ++channel)
-        for (int i = 0; i < 64; ++i)
-            ASSERT_TRUE (std::isfinite (wider.getSample (channel, i))) << "channel " << channel;
+    EXPECT_TRUE (std::isfinite (peakOrInfinity (wider)));
 
     EXPECT_EQ (processor.loopSamples, 64 + 2 * 64 + 2 * 64);
 }

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-using trivolt::test::SimulatedMouse;
+using namespace trivolt::test;
 
 namespace
 {
@@ -22,20 +19,6 @@ namespace
 
         ParameterSlider knob;
     };
-
-    struct ChangeCounter final : public juce::Slider::Listener
-    {
-        void sliderValueChanged (juce::Slider*) override { ++changes; }
-        int changes = 0;
-    };
-
-    std::vector<std::string> makeNames (int count)
-    {
-        std::vector<std::string> names;
-        for (int i = 0; i < count; ++i)
-            names.push_back ("step " + std::to_string (i));
-        return names;
-    }
 } // namespace
 
 //==============================================================================

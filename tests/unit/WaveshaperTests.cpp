@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace trivolt::test;
+
 namespace
 {
     constexpr double pi = 3.14159265358979323846;
@@ -387,10 +389,6 @@ namespace
             out = processor.processSample ({ input, input }).left;
         return out;
     }
-
-    const char* const modeNames[] = { "Red crust",  "Phobos",  "Deimos",  "Cratered", "God of iron",
-                                      "Battle axe", "Scarred", "Bruises", "Rusty",    "Steel pain",
-                                      "Crunch",     "Shatter", "Cannon",  "Halberd" };
 } // namespace
 
 //==============================================================================
