@@ -20,7 +20,7 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST (ConformanceProcessing, EveryRateBlockSizeAndFactorGivesFiniteBoundedAudio)
+TEST (HostProcessing, EveryRateBlockSizeAndFactorGivesFiniteBoundedAudio)
 {
     for (const auto rate : sampleRates)
         for (const auto factor : factors)
@@ -51,7 +51,7 @@ TEST (ConformanceProcessing, EveryRateBlockSizeAndFactorGivesFiniteBoundedAudio)
         }
 }
 
-TEST (ConformanceProcessing, ASampleRateChangeByTheHostReachesTheSignalPath)
+TEST (HostProcessing, ASampleRateChangeByTheHostReachesTheSignalPath)
 {
     // "Crunch" at amount 0 is a plain delay of (1,024 samples per 48 kHz) - 1: where an impulse
     // comes out tells which sample rate the signal path works at.

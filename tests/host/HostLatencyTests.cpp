@@ -33,7 +33,7 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST (ConformanceLatency, HostSeesTheOversamplerLatencyAfterEachFactorChange)
+TEST (HostLatency, HostSeesTheOversamplerLatencyAfterEachFactorChange)
 {
     constexpr int blockSize = 256;
     HostedPlugin host (48000.0, blockSize);

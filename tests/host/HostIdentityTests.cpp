@@ -41,7 +41,7 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST (ConformanceIdentity, ModuleExportsTheEntryPointsAndFactoryDescribesTheProduct)
+TEST (HostIdentity, ModuleExportsTheEntryPointsAndFactoryDescribesTheProduct)
 {
     juce::DynamicLibrary module;
     ASSERT_TRUE (module.open (getBundleBinary().getFullPathName())) << getBundleBinary().getFullPathName();
@@ -96,7 +96,7 @@ TEST (ConformanceIdentity, ModuleExportsTheEntryPointsAndFactoryDescribesTheProd
     EXPECT_TRUE (callModuleFunction (exit));
 }
 
-TEST (ConformanceIdentity, ScanAndRescanGiveTheSameIdentityAndBothInstantiate)
+TEST (HostIdentity, ScanAndRescanGiveTheSameIdentityAndBothInstantiate)
 {
     const auto first = describeBuiltPlugin();
     const auto second = describeBuiltPlugin();
@@ -107,6 +107,8 @@ TEST (ConformanceIdentity, ScanAndRescanGiveTheSameIdentityAndBothInstantiate)
     EXPECT_TRUE (first.category.contains ("Distortion")) << first.category;
     EXPECT_EQ (first.pluginFormatName, "VST3");
     EXPECT_FALSE (first.isInstrument);
+    EXPECT_EQ (first.numInputChannels, 2);
+    EXPECT_EQ (first.numOutputChannels, 2);
     EXPECT_NE (first.uniqueId, 0);
 
     EXPECT_EQ (describeIdentity (first), describeIdentity (second));
@@ -140,7 +142,7 @@ TEST (ConformanceIdentity, ScanAndRescanGiveTheSameIdentityAndBothInstantiate)
     }
 }
 
-TEST (ConformanceIdentity, HostQueriesGetTheFixedAnswers)
+TEST (HostIdentity, HostQueriesGetTheFixedAnswers)
 {
     HostedPlugin host (48000.0, 512);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;

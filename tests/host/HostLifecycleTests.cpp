@@ -21,7 +21,7 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST (ConformanceLifecycle, CreateProcessOpenAndCloseTheEditorDestroyFiftyTimes)
+TEST (HostLifecycle, CreateProcessOpenAndCloseTheEditorDestroyFiftyTimes)
 {
     const auto onScreen = hasDisplay();
     if (onScreen)

@@ -32,7 +32,7 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST (ConformanceLayouts, HostNegotiationAcceptsMonoAndStereoAndRefusesTheRest)
+TEST (HostLayouts, HostNegotiationAcceptsMonoAndStereoAndRefusesTheRest)
 {
     for (const auto& testCase : layoutCases())
     {
@@ -60,7 +60,7 @@ TEST (ConformanceLayouts, HostNegotiationAcceptsMonoAndStereoAndRefusesTheRest)
     }
 }
 
-TEST (ConformanceLayouts, RefusedLayoutsLeaveTheInstanceWorkingInStereo)
+TEST (HostLayouts, RefusedLayoutsLeaveTheInstanceWorkingInStereo)
 {
     HostedPlugin host (48000.0, 256);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
@@ -80,7 +80,7 @@ TEST (ConformanceLayouts, RefusedLayoutsLeaveTheInstanceWorkingInStereo)
     EXPECT_GT (played.energy, 0.0);
 }
 
-TEST (ConformanceLayouts, MonoInstanceProcessesAtEveryFactor)
+TEST (HostLayouts, MonoInstanceProcessesAtEveryFactor)
 {
     for (const int factor : { 1, 4, 32 })
     {
@@ -99,7 +99,7 @@ TEST (ConformanceLayouts, MonoInstanceProcessesAtEveryFactor)
     }
 }
 
-TEST (ConformanceLayouts, SwitchingBetweenStereoAndMonoWhileOversampledKeepsWorking)
+TEST (HostLayouts, SwitchingBetweenStereoAndMonoWhileOversampledKeepsWorking)
 {
     // A track turned from stereo to mono and back: the oversampler was built for the other
     // channel count and the factor stays the same.

@@ -1,3 +1,4 @@
+#include "support/DecimalCommaLocale.h"
 #include "support/HostedPlugin.h"
 #include "support/ProductParameters.h"
 
@@ -65,7 +66,7 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST (ConformanceParameters, HostSeesSevenContinuousParametersAndTheBypass)
+TEST (HostParameters, HostSeesSevenContinuousParametersAndTheBypass)
 {
     HostedPlugin host (testRate, testBlock);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
@@ -94,25 +95,44 @@ TEST (ConformanceParameters, HostSeesSevenContinuousParametersAndTheBypass)
     EXPECT_EQ (bypass->getValue(), 0.0f);
 }
 
-TEST (ConformanceParameters, HostGetsTheValueTextsWhateverLengthItAsksFor)
+TEST (HostParameters, HostGetsTheValueTextsWhateverLengthItAsksFor)
 {
     HostedPlugin host (testRate, testBlock);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
 
+    // The VST3 interface carries no length: the plug-in hands over its whole text, and JUCE's
+    // host side then cuts it to the length its caller asked for.
     for (const auto& testCase : valueTexts)
     {
         auto& parameter = host.parameter (testCase.parameterIndex);
         SCOPED_TRACE (parameter.getName (100) + " at " + juce::String (testCase.value));
 
-        EXPECT_EQ (parameter.getText (testCase.value, 1024), juce::String (testCase.text));
-        EXPECT_EQ (parameter.getText (testCase.value, 128), juce::String (testCase.text));
+        for (const auto maximumLength : { 2, 8, 128, 1024 })
+            EXPECT_EQ (parameter.getText (testCase.value, maximumLength),
+                       juce::String (testCase.text).substring (0, maximumLength))
+                << "length " << maximumLength;
     }
 
     EXPECT_EQ (host.parameter (modeIndex).getCurrentValueAsText(), "Cratered");
     EXPECT_EQ (host.parameter (qualityIndex).getCurrentValueAsText(), "1x");
 }
 
-TEST (ConformanceParameters, AutomationWithinABlockIsHeardFromTheNextBlock)
+TEST (HostParameters, HostInADecimalCommaLocaleStillGetsDecimalPoints)
+{
+    ScopedDecimalCommaLocale locale;
+
+    if (! locale.isActive())
+        GTEST_SKIP() << "this machine has no locale that writes a decimal comma";
+
+    HostedPlugin host (testRate, testBlock);
+    ASSERT_TRUE (host.isLoaded()) << host.loadError;
+
+    EXPECT_EQ (host.parameter (inputGainIndex).getText (0.5f, 1024), "-8.1 dB");
+    EXPECT_EQ (host.parameter (lowCutIndex).getText (0.0f, 1024), "20.0 Hz");
+    EXPECT_EQ (host.parameter (highCutIndex).getText (0.75f, 1024), "6.3 kHz");
+}
+
+TEST (HostParameters, AutomationWithinABlockIsHeardFromTheNextBlock)
 {
     // Two instances run the same audio; only one of them gets an automation event while its
     // first block plays. The difference must show from the very first sample of the next block.
@@ -148,7 +168,7 @@ TEST (ConformanceParameters, AutomationWithinABlockIsHeardFromTheNextBlock)
     EXPECT_EQ (automated.parameter (amountIndex).getValue(), 0.0f);
 }
 
-TEST (ConformanceParameters, BypassPassesAudioThroughUnchanged)
+TEST (HostParameters, BypassPassesAudioThroughUnchanged)
 {
     struct BypassCase
     {
