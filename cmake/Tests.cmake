@@ -10,6 +10,7 @@ add_executable (trivolt_unit_tests
     ${TRIVOLT_UNIT_TEST_SOURCES}
     tests/support/JuceTestMain.cpp)
 trivolt_link_shared_code (trivolt_unit_tests)
+trivolt_use_strict_warnings (trivolt_unit_tests)
 target_include_directories (trivolt_unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 target_link_libraries (trivolt_unit_tests PRIVATE GTest::gtest GTest::gmock)
 gtest_discover_tests (trivolt_unit_tests DISCOVERY_TIMEOUT 60)
@@ -47,6 +48,7 @@ add_executable (trivolt_host_tests
     tests/support/JuceTestMain.cpp)
 target_include_directories (trivolt_host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 trivolt_link_vst3_host (trivolt_host_tests)
+trivolt_use_strict_warnings (trivolt_host_tests)
 target_link_libraries (trivolt_host_tests PRIVATE GTest::gtest GTest::gmock)
 target_compile_definitions (trivolt_host_tests PRIVATE
     TRIVOLT_VST3_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:TrivoltVoskDistortion_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")

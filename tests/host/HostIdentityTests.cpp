@@ -1,6 +1,9 @@
 #include "support/HostedPlugin.h"
 
+// The VST3 SDK's headers are not written for JUCE's strict warnings.
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wshadow-field-in-constructor")
 #include <pluginterfaces/base/ipluginbase.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include <gtest/gtest.h>
 

@@ -303,7 +303,9 @@ TEST (LookAndFeel, AsksForItsSansSerifFaceOnlyWhereTextStaysVisible)
     const auto resolved = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (defaultSansSerif);
 
     if (juce::Font::findAllTypefaceNames().contains ("Microsoft Sans Serif"))
+    {
         EXPECT_EQ (resolved->getName(), "Microsoft Sans Serif");
+    }
 
     juce::Image image (juce::Image::RGB, 100, 30, true);
     juce::Graphics g (image);

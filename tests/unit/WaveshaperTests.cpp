@@ -786,7 +786,9 @@ TEST (Waveshaper, OutputStaysWithinThirtyUnderExtremeInput)
 
         EXPECT_LE (largest, 30.0f);
         if (modeIndex >= 14)
+        {
             EXPECT_EQ (largest, 30.0f); // 3.16 x 30 would come through unlimited
+        }
     }
 }
 
