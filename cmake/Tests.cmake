@@ -50,8 +50,10 @@ target_include_directories (trivolt_host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DI
 trivolt_link_vst3_host (trivolt_host_tests)
 trivolt_use_strict_warnings (trivolt_host_tests)
 target_link_libraries (trivolt_host_tests PRIVATE GTest::gtest GTest::gmock)
+# The bundle, and the module file inside it in the folder for the platform and architecture.
 target_compile_definitions (trivolt_host_tests PRIVATE
-    TRIVOLT_VST3_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:TrivoltVoskDistortion_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
+    TRIVOLT_VST3_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:TrivoltVoskDistortion_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
+    TRIVOLT_VST3_MODULE="$<TARGET_FILE:TrivoltVoskDistortion_VST3>")
 add_dependencies (trivolt_host_tests TrivoltVoskDistortion_VST3)
 gtest_discover_tests (trivolt_host_tests DISCOVERY_TIMEOUT 60)
 

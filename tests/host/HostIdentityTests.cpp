@@ -16,19 +16,11 @@ using namespace trivolt::test;
 namespace
 {
 #if JUCE_WINDOWS
-    // There the build hands the tests the module file inside the bundle, as JUCE's hosting wants.
-    juce::File getBundleBinary() { return getBuiltBundle(); }
-
     constexpr const char* moduleEntryName = "InitDll";
     constexpr const char* moduleExitName = "ExitDll";
     using ModuleEntryFunction = bool (*)();
     bool callModuleFunction (void* function) { return ((ModuleEntryFunction) function)(); }
 #else
-    juce::File getBundleBinary()
-    {
-        return getBuiltBundle().getChildFile ("Contents/x86_64-linux").getChildFile ("Trivolt Vosk Distortion.so");
-    }
-
     constexpr const char* moduleEntryName = "ModuleEntry";
     constexpr const char* moduleExitName = "ModuleExit";
     using ModuleEntryFunction = bool (*) (void*);
@@ -47,7 +39,7 @@ namespace
 TEST (HostIdentity, ModuleExportsTheEntryPointsAndFactoryDescribesTheProduct)
 {
     juce::DynamicLibrary module;
-    ASSERT_TRUE (module.open (getBundleBinary().getFullPathName())) << getBundleBinary().getFullPathName();
+    ASSERT_TRUE (module.open (getBuiltModule().getFullPathName())) << getBuiltModule().getFullPathName();
 
     for (auto* symbol : { "GetPluginFactory", moduleEntryName, moduleExitName })
         EXPECT_NE (module.getFunction (symbol), nullptr) << symbol;

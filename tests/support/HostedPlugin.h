@@ -20,12 +20,29 @@ inline juce::File getBuiltBundle()
     return juce::File (juce::CharPointer_UTF8 (TRIVOLT_VST3_BUNDLE));
 }
 
-/** Scans the built bundle as a host does and returns its one description. */
+/** The module file inside the bundle, in the folder for this platform and architecture. */
+inline juce::File getBuiltModule()
+{
+    return juce::File (juce::CharPointer_UTF8 (TRIVOLT_VST3_MODULE));
+}
+
+/** What JUCE's VST3 hosting scans: the bundle, or on Windows, where JUCE 7.0.5 wants it, the
+    module file inside it. */
+inline juce::File getBuiltPluginToScan()
+{
+#if JUCE_WINDOWS
+    return getBuiltModule();
+#else
+    return getBuiltBundle();
+#endif
+}
+
+/** Scans the built plug-in as a host does and returns its one description. */
 inline juce::PluginDescription describeBuiltPlugin()
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, getBuiltBundle().getFullPathName());
+    format.findAllTypesForFile (found, getBuiltPluginToScan().getFullPathName());
     return found.isEmpty() ? juce::PluginDescription() : *found.getFirst();
 }
 
