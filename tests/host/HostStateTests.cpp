@@ -36,7 +36,10 @@ namespace
     /** Whether the host sees the latency at both instances once the message loop has passed it on. */
     ::testing::AssertionResult bothReportLatency (HostedPlugin& a, HostedPlugin& b, int latency)
     {
-        if (pumpMessagesUntil ([&] { return a.plugin->getLatencySamples() == latency && b.plugin->getLatencySamples() == latency; }))
+        const auto bothThere = [&]
+        { return a.plugin->getLatencySamples() == latency && b.plugin->getLatencySamples() == latency; };
+
+        if (pumpMessagesUntil (bothThere))
             return ::testing::AssertionSuccess();
 
         return ::testing::AssertionFailure() << "the host sees " << a.plugin->getLatencySamples() << " and "

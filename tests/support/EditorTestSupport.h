@@ -43,6 +43,10 @@ inline void setLikeTheHost (juce::AudioParameterFloatTrivolt* parameter, float v
     static_cast<juce::AudioProcessorParameter&> (*parameter).setValue (value);
 }
 
+/** Where the editor's Mode knob stands for a choice index: the knob works in double precision,
+    in steps of 1 / 19. */
+constexpr double modeKnobValue (int index) { return index / 19.0; }
+
 /** Names for a list parameter: "step 0", "step 1" and so on. */
 inline std::vector<std::string> makeNames (int count)
 {

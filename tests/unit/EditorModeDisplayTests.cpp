@@ -66,7 +66,7 @@ TEST (EditorModeDisplay, VisibleKnobOfTheSharedPlaceFollowsTheModeParameter)
     struct Case
     {
         const char* name;
-        float modeValue;
+        float hostValue;
         bool cannonShown;
     };
 
@@ -90,7 +90,7 @@ TEST (EditorModeDisplay, VisibleKnobOfTheSharedPlaceFollowsTheModeParameter)
         auto* oversamplingKnob = findKnob (*editor, processor.qualityParameter);
         auto* modeKnob = findKnob (*editor, processor.modeParameter);
 
-        setLikeTheHost (processor.modeParameter, c.modeValue);
+        setLikeTheHost (processor.modeParameter, c.hostValue);
         renderComponent (*editor);
 
         EXPECT_EQ (cannonKnob->isVisible(), c.cannonShown) << c.name;
@@ -124,11 +124,11 @@ TEST (EditorModeDisplay, CaptionOfTheSharedPlaceFollowsTheAudioPathsModeNumber)
         ASSERT_NE (editor, nullptr);
 
         // Whichever knob is shown, the caption follows the mode number alone.
-        for (const auto modeValue : { modeValue (12), modeValue (3) })
+        for (const auto hostValue : { modeValue (12), modeValue (3) })
         {
-            setLikeTheHost (processor.modeParameter, modeValue);
+            setLikeTheHost (processor.modeParameter, hostValue);
             processor.modeNumber.store (c.modeNumber);
-            EXPECT_TRUE (showsCaption (*editor, c.caption)) << "mode number " << c.modeNumber << ", mode value " << modeValue;
+            EXPECT_TRUE (showsCaption (*editor, c.caption)) << "mode number " << c.modeNumber << ", mode value " << hostValue;
         }
     }
 }

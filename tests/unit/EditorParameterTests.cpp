@@ -161,7 +161,7 @@ TEST (EditorRefresh, TimerCopiesParameterValuesIntoTheKnobsWithoutNotifying)
     const Case cases[] {
         { "input gain", processor.inputGainParameter, 0.25f, 0.25 },
         { "amount", processor.amountParameter, 0.75f, 0.75 },
-        { "mode beyond the named steps", processor.modeParameter, modeValue (17), 13.0 / 19.0 },
+        { "mode beyond the named steps", processor.modeParameter, modeValue (17), modeKnobValue (13) },
         { "low cut", processor.lowCutParameter, 0.125f, 0.125 },
         { "cannon", processor.tweakParameter, 0.375f, 0.375 },
         { "high cut", processor.highCutParameter, 0.625f, 0.625 },

@@ -60,7 +60,8 @@ std::string textOf (const juce::MemoryBlock& chunk)
         return {};
 
     EXPECT_EQ (std::memcmp (chunk.getData(), "VC2!", 4), 0);
-    EXPECT_EQ (readLittleEndian (static_cast<const unsigned char*> (chunk.getData()) + 4), chunk.getSize() - 9);
+    const auto* bytes = static_cast<const unsigned char*> (chunk.getData());
+    EXPECT_EQ (readLittleEndian (bytes + 4), chunk.getSize() - 9);
     EXPECT_EQ (static_cast<const char*> (chunk.getData())[chunk.getSize() - 1], '\0');
     return { static_cast<const char*> (chunk.getData()) + 8, chunk.getSize() - 9 };
 }
