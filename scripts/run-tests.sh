@@ -54,7 +54,7 @@ sanitizer_pass address build-asan
 # thread only, so they give it nothing to look at, and the other passes run them (under it, the
 # processing grid alone would take minutes).
 sanitizer_pass thread build-tsan \
-    --exclude-regex '^(ConformanceProcessing\.|Robustness\.(HostileInput|SilenceAfterLoudInput))'
+    --exclude-regex '^(HostProcessing\.|Robustness\.(HostileInput|SilenceAfterLoudInput))'
 
 bash scripts/run-fuzz.sh 60
 stage_done "state fuzzer"

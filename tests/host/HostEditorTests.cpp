@@ -2,29 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 using namespace trivolt::test;
 
 namespace
 {
-    /** Without a window manager, Xlib's default handler ends the process on a harmless BadAtom;
-        a JUCE application would install its own handler, a test program has to. */
-    void ignoreXErrors()
-    {
-        using Handler = int (*) (void*, void*);
-        using SetHandler = Handler (*) (Handler);
-
-        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL))
-            if (auto setHandler = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
-                setHandler ([] (void*, void*) { return 0; });
-    }
-
-    bool hasDisplay()
-    {
-        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-    }
-
     std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
     {
         juce::String error;

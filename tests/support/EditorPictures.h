@@ -10,6 +10,20 @@ namespace trivolt::test
 /** What the editor's paint draws under everything else. */
 inline const juce::Colour editorBackground { 0xff282828 };
 
+/** How an arc colour shows under the knob ring's translucent black shadow. */
+inline juce::Colour underRingShadow (juce::Colour colour)
+{
+    return colour.overlaidWith (juce::Colour (0x50000000));
+}
+
+/** Whether two colours agree, channel by channel, within a tolerance. */
+inline bool coloursAgree (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs ((int) a.getRed() - (int) b.getRed()) <= tolerance
+           && std::abs ((int) a.getGreen() - (int) b.getGreen()) <= tolerance
+           && std::abs ((int) a.getBlue() - (int) b.getBlue()) <= tolerance;
+}
+
 /** The editor as the screen would show it, drawn without a window. */
 inline juce::Image renderComponent (juce::Component& component)
 {
@@ -33,15 +47,8 @@ inline bool picturesAgree (const juce::Image& a, const juce::Image& b, juce::Rec
 {
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y);
-            const auto q = b.getPixelAt (x, y);
-
-            if (std::abs ((int) p.getRed() - (int) q.getRed()) > tolerance
-                || std::abs ((int) p.getGreen() - (int) q.getGreen()) > tolerance
-                || std::abs ((int) p.getBlue() - (int) q.getBlue()) > tolerance)
+            if (! coloursAgree (a.getPixelAt (x, y), b.getPixelAt (x, y), tolerance))
                 return false;
-        }
 
     return true;
 }
@@ -51,14 +58,8 @@ inline bool containsColour (const juce::Image& image, juce::Rectangle<int> area,
 {
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = image.getPixelAt (x, y);
-
-            if (std::abs ((int) p.getRed() - (int) colour.getRed()) <= tolerance
-                && std::abs ((int) p.getGreen() - (int) colour.getGreen()) <= tolerance
-                && std::abs ((int) p.getBlue() - (int) colour.getBlue()) <= tolerance)
+            if (coloursAgree (image.getPixelAt (x, y), colour, tolerance))
                 return true;
-        }
 
     return false;
 }
