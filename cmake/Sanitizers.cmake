@@ -12,3 +12,12 @@ elseif (TRIVOLT_SANITIZER STREQUAL "thread")
 elseif (NOT TRIVOLT_SANITIZER STREQUAL "")
     message (FATAL_ERROR "Unknown TRIVOLT_SANITIZER '${TRIVOLT_SANITIZER}'")
 endif()
+
+# Build sanitized configurations as RelWithDebInfo: at -O1, the level the sanitizers recommend,
+# JUCE compiles in about 60 % of the time that the -O3 of JUCE's Release flags takes, and each
+# sanitizer build compiles JUCE twice (the plain Release build covers -O3). The minimal debug
+# information gives reports their line numbers at almost no cost.
+if (TRIVOLT_SANITIZER)
+    set (CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+    set (CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+endif()

@@ -37,7 +37,7 @@ stage_done "Release build and tests"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_string_checks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-sanitized=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIVOLT_BUILD_BENCHMARKS=OFF)
+sanitized=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVOLT_BUILD_BENCHMARKS=OFF)
 
 sanitizer_pass()
 {
