@@ -84,6 +84,11 @@ void AudioProcessorTrivolt::processBlock (AudioBuffer<float>& buffer, MidiBuffer
 
 int AudioProcessorTrivolt::getLongestSubBlock() const noexcept
 {
+    // At 1x no oversampler was prepared for a block length, and a cut would let a factor that
+    // the block's own first update asks for take effect in the middle of the host's block.
+    if ((int) builtOversamplingFactor == 1)
+        return maxOversampledSampleCount;
+
     return (int) jlimit<std::uint64_t> (1, (std::uint64_t) maxOversampledSampleCount, oversamplerBlockSize);
 }
 
