@@ -87,6 +87,13 @@ inline void process (juce::AudioProcessor& processor, juce::AudioBuffer<float>& 
     processor.processBlock (buffer, midi);
 }
 
+/** What JUCE's VST3 client calls while the host's bypass is on. */
+inline void processBypassed (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    processor.processBlockBypassed (buffer, midi);
+}
+
 inline juce::AudioBuffer<float> constantBuffer (int channels, int samples, float value)
 {
     juce::AudioBuffer<float> buffer (channels, samples);
