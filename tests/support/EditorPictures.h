@@ -46,21 +46,34 @@ inline bool picturesAgree (const juce::Image& a, const juce::Image& b, juce::Rec
     return true;
 }
 
+/** Whether a pixel is within a tolerance of a colour, channel by channel. */
+inline bool isNearColour (juce::Colour pixel, juce::Colour colour, int tolerance)
+{
+    return std::abs ((int) pixel.getRed() - (int) colour.getRed()) <= tolerance
+           && std::abs ((int) pixel.getGreen() - (int) colour.getGreen()) <= tolerance
+           && std::abs ((int) pixel.getBlue() - (int) colour.getBlue()) <= tolerance;
+}
+
 /** Whether any pixel inside an area is within a tolerance of a colour. */
 inline bool containsColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
 {
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = image.getPixelAt (x, y);
-
-            if (std::abs ((int) p.getRed() - (int) colour.getRed()) <= tolerance
-                && std::abs ((int) p.getGreen() - (int) colour.getGreen()) <= tolerance
-                && std::abs ((int) p.getBlue() - (int) colour.getBlue()) <= tolerance)
+            if (isNearColour (image.getPixelAt (x, y), colour, tolerance))
                 return true;
-        }
 
     return false;
+}
+
+/** Whether every pixel inside an area is within a tolerance of a colour. */
+inline bool isFilledWithColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
+{
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (! isNearColour (image.getPixelAt (x, y), colour, tolerance))
+                return false;
+
+    return true;
 }
 
 } // namespace trivolt::test
