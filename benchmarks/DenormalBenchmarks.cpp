@@ -1,4 +1,5 @@
 #include "processor/MainAudioProcessor.h"
+#include "support/ProductParameters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,8 +34,8 @@ namespace
 
         MainAudioProcessor processor;
         processor.setRateAndBufferSizeDetails (hostRate, blockSize);
-        processor.modeParameter->setValueNotifyingHost ((float) modeIndex / 19.0f);
-        processor.qualityParameter->setValueNotifyingHost ((float) qualityIndex / 5.0f);
+        processor.modeParameter->setValueNotifyingHost (trivolt::test::modeValue (modeIndex));
+        processor.qualityParameter->setValueNotifyingHost (trivolt::test::qualityValue (qualityIndex));
         // The slowest high cut leaves the longest tail.
         processor.highCutParameter->setValueNotifyingHost (0.0f);
 

@@ -1,4 +1,5 @@
 #include "processor/MainAudioProcessor.h"
+#include "support/ProductParameters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,10 +12,6 @@ namespace
 {
     constexpr double hostRate = 48000.0;
     constexpr int blockSize = 512;
-
-    const char* const modeNames[] = { "Red crust",  "Phobos",  "Deimos",  "Cratered", "God of iron",
-                                      "Battle axe", "Scarred", "Bruises", "Rusty",    "Steel pain",
-                                      "Crunch",     "Shatter", "Cannon",  "Halberd" };
 
     /** A second of a 110 Hz tone with a brighter partial on the other side, at full working level. */
     juce::AudioBuffer<float> makeSource()
@@ -36,8 +33,8 @@ namespace
 
         MainAudioProcessor processor;
         processor.setRateAndBufferSizeDetails (hostRate, blockSize);
-        processor.modeParameter->setValueNotifyingHost ((float) modeIndex / 19.0f);
-        processor.qualityParameter->setValueNotifyingHost ((float) qualityIndex / 5.0f);
+        processor.modeParameter->setValueNotifyingHost (trivolt::test::modeValue (modeIndex));
+        processor.qualityParameter->setValueNotifyingHost (trivolt::test::qualityValue (qualityIndex));
 
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
@@ -80,7 +77,7 @@ int main (int argc, char** argv)
         {
             // "Cannon" never runs above 2x, whatever the quality asks for.
             const bool capped = modeIndex == 12 && qualityIndex > 1;
-            const auto name = "processBlock/" + std::string (modeNames[modeIndex]) + "/" +
+            const auto name = "processBlock/" + std::string (trivolt::test::modeNames[modeIndex]) + "/" +
                               std::to_string (1 << qualityIndex) + "x" + (capped ? " (runs 2x)" : "");
 
             benchmark::RegisterBenchmark (name.c_str(), processBlockPerMode, modeIndex, qualityIndex);

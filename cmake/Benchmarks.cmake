@@ -7,5 +7,8 @@ if (TRIVOLT_BUILD_BENCHMARKS)
 
     add_executable (trivolt_benchmarks benchmarks/ProcessBlockBenchmarks.cpp benchmarks/DenormalBenchmarks.cpp)
     trivolt_link_shared_code (trivolt_benchmarks)
+    trivolt_use_strict_warnings (trivolt_benchmarks)
+    # The test suite's parameter helpers (tests/support) set the modes and factors.
+    target_include_directories (trivolt_benchmarks PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     target_link_libraries (trivolt_benchmarks PRIVATE benchmark::benchmark)
 endif()

@@ -13,6 +13,7 @@ if (TRIVOLT_FUZZ)
 
     add_executable (trivolt_state_fuzzer tests/fuzz/StateFuzzer.cpp)
     trivolt_link_shared_code (trivolt_state_fuzzer)
+    trivolt_use_strict_warnings (trivolt_state_fuzzer)
     target_compile_options (trivolt_state_fuzzer PRIVATE -fsanitize=fuzzer-no-link)
     target_link_options (trivolt_state_fuzzer PRIVATE -fsanitize=fuzzer)
 
@@ -20,5 +21,7 @@ if (TRIVOLT_FUZZ)
     # callbacks the instrumented library calls, but not libFuzzer's main.
     add_executable (trivolt_state_seed_writer tests/fuzz/StateSeedWriter.cpp)
     trivolt_link_shared_code (trivolt_state_seed_writer)
+    trivolt_use_strict_warnings (trivolt_state_seed_writer)
+    target_include_directories (trivolt_state_seed_writer PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     target_link_options (trivolt_state_seed_writer PRIVATE -fsanitize=fuzzer-no-link)
 endif()

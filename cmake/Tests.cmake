@@ -3,6 +3,10 @@
 find_package (GTest REQUIRED)
 include (GoogleTest)
 
+# Listing a program's tests takes a moment, under Wine or on a loaded machine several seconds;
+# the limit only catches a program that hangs.
+set (TRIVOLT_TEST_DISCOVERY_TIMEOUT 300)
+
 #==============================================================================
 file (GLOB TRIVOLT_UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/unit/*.cpp)
 
@@ -10,9 +14,10 @@ add_executable (trivolt_unit_tests
     ${TRIVOLT_UNIT_TEST_SOURCES}
     tests/support/JuceTestMain.cpp)
 trivolt_link_shared_code (trivolt_unit_tests)
+trivolt_use_strict_warnings (trivolt_unit_tests)
 target_include_directories (trivolt_unit_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 target_link_libraries (trivolt_unit_tests PRIVATE GTest::gtest GTest::gmock)
-gtest_discover_tests (trivolt_unit_tests DISCOVERY_TIMEOUT 60)
+gtest_discover_tests (trivolt_unit_tests DISCOVERY_TIMEOUT ${TRIVOLT_TEST_DISCOVERY_TIMEOUT})
 
 #==============================================================================
 add_library (trivolt_vst3_host STATIC)
@@ -48,10 +53,13 @@ add_executable (trivolt_host_tests
     tests/support/X11Screen.cpp)
 target_include_directories (trivolt_host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 trivolt_link_vst3_host (trivolt_host_tests)
+trivolt_use_strict_warnings (trivolt_host_tests)
 target_link_libraries (trivolt_host_tests PRIVATE GTest::gtest GTest::gmock)
+# The bundle, and the module file inside it in the folder for the platform and architecture.
 target_compile_definitions (trivolt_host_tests PRIVATE
-    TRIVOLT_VST3_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:TrivoltVoskDistortion_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
+    TRIVOLT_VST3_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:TrivoltVoskDistortion_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
+    TRIVOLT_VST3_MODULE="$<TARGET_FILE:TrivoltVoskDistortion_VST3>")
 add_dependencies (trivolt_host_tests TrivoltVoskDistortion_VST3)
-gtest_discover_tests (trivolt_host_tests DISCOVERY_TIMEOUT 60)
+gtest_discover_tests (trivolt_host_tests DISCOVERY_TIMEOUT ${TRIVOLT_TEST_DISCOVERY_TIMEOUT})
 
 include (cmake/WindowsStateExchange.cmake)

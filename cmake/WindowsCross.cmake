@@ -78,10 +78,6 @@ function (trivolt_set_up_windows_targets)
     # The shipped module carries no debugging symbols (they would nearly double its size).
     target_link_options (TrivoltVoskDistortion_VST3 PRIVATE "$<$<CONFIG:Release>:-s>")
 
-    if (TARGET trivolt_host_tests)
-        trivolt_point_host_tests_at_module_file()
-    endif()
-
     # The test suites are written on Linux; the few POSIX calls they make get Windows spellings.
     foreach (suite trivolt_unit_tests trivolt_host_tests)
         if (TARGET ${suite})
@@ -94,14 +90,6 @@ function (trivolt_set_up_windows_targets)
     if (BUILD_TESTING)
         include ("${PROJECT_SOURCE_DIR}/cmake/WindowsTests.cmake")
     endif()
-endfunction()
-
-# JUCE's Windows VST3 hosting wants the module file inside the bundle, not the bundle folder.
-function (trivolt_point_host_tests_at_module_file)
-    get_target_property (definitions trivolt_host_tests COMPILE_DEFINITIONS)
-    list (FILTER definitions EXCLUDE REGEX "^TRIVOLT_VST3_BUNDLE=")
-    list (APPEND definitions "TRIVOLT_VST3_BUNDLE=\"$<TARGET_FILE:TrivoltVoskDistortion_VST3>\"")
-    set_property (TARGET trivolt_host_tests PROPERTY COMPILE_DEFINITIONS "${definitions}")
 endfunction()
 
 cmake_language (DEFER CALL trivolt_set_up_windows_targets)

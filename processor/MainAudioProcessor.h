@@ -10,6 +10,11 @@
 #include <atomic>
 #include <memory>
 
+namespace trivolt::test
+{
+struct SignalPathProbe;
+}
+
 /**
     The distortion effect: seven parameters, an input gain, a low cut, fourteen waveshaping
     modes, a per-mode output gain and a high cut, run per sample inside the framework's
@@ -125,7 +130,7 @@ private:
                         float& outRight) noexcept;
 
     // Test-only read access to the signal-path fields.
-    friend struct SignalPathProbe;
+    friend struct trivolt::test::SignalPathProbe;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainAudioProcessor)
 };

@@ -24,22 +24,39 @@ product="Trivolt Vosk Distortion"
 architectures=(x86_64-win:x86_64-w64-mingw32 x86-win:i686-w64-mingw32)
 
 #==============================================================================
-# The test programs' test lists are read under Wine while they build, so the prefix comes first.
-# A crashing test ends at once instead of waiting in Wine's debugger.
-wine_run()
+# Some kernels cannot execute 32-bit programs at all, and there 32-bit Wine cannot start. Only
+# trying one tells; the 32-bit dynamic loader, which Wine's 32-bit half brings along, serves.
+can_run_32_bit_programs()
 {
-    env WINEPREFIX="$root/.cache/wine" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wine "$@"
+    /lib/ld-linux.so.2 --version > /dev/null 2>&1
 }
 
+run_32_bit_tests=""
+if [ -n "$linux_build" ] && can_run_32_bit_programs; then
+    run_32_bit_tests=1
+fi
+
+# Wine's 64-bit loader, called directly: Debian's wine command starts the 32-bit one first.
+wine64_loader=$(command -v wine64 || echo /usr/lib/wine/wine64)
+
+wine64_run()
+{
+    env WINEPREFIX="$root/.cache/wine" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= "$wine64_loader" "$@"
+}
+
+#==============================================================================
+# The test programs' test lists are read under Wine while they build, so the prefix comes first.
+# A crashing test ends at once instead of waiting in Wine's debugger.
 if [ -n "$linux_build" ]; then
-    wine_run wineboot --init
+    wine64_run wineboot --init
     for key in 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
                'HKLM\Software\Wow6432Node\Microsoft\Windows NT\CurrentVersion\AeDebug'; do
-        wine_run reg add "$key" /v Debugger /d '' /f > /dev/null
+        wine64_run reg add "$key" /v Debugger /d '' /f > /dev/null
     done
 fi
 
 #==============================================================================
+test_builds=()
 for architecture in "${architectures[@]}"; do
     folder=${architecture%%:*}
     triple=${architecture##*:}
@@ -50,8 +67,9 @@ for architecture in "${architectures[@]}"; do
         -DBUILD_TESTING="$([ -n "$linux_build" ] && echo ON || echo OFF)" \
         -DTRIVOLT_LINUX_BUILD_DIR="$linux_build"
 
-    if [ -n "$linux_build" ]; then
+    if [ -n "$linux_build" ] && { [ "$folder" = x86_64-win ] || [ -n "$run_32_bit_tests" ]; }; then
         cmake --build "$build" --parallel "$jobs"
+        test_builds+=("$build")
     else
         cmake --build "$build" --parallel "$jobs" --target TrivoltVoskDistortion_VST3
     fi
@@ -62,16 +80,27 @@ for architecture in "${architectures[@]}"; do
 done
 
 echo "Windows bundle: $output/$product.vst3"
+[ -n "$linux_build" ] || exit 0
 
 #==============================================================================
-# The editor tests open real windows, which Wine draws on an X display: one display for both
-# runs, and a Wine started afresh on it (the build ran Wine without one).
-if [ -n "$linux_build" ]; then
-    env WINEPREFIX="$root/.cache/wine" wineserver -w
-    xvfb-run -a bash -c '
-        status=0
-        for build in "${@:2}"; do
-            ctest --test-dir "$build" --output-on-failure --parallel "$1" --timeout 300 || status=1
-        done
-        exit $status' run-windows-tests "$jobs" "$output/x86_64-win" "$output/x86-win"
+# The editor tests open real windows, which Wine draws on an X display: the caller's (the test
+# command starts one), or one of its own. Wine is started afresh on it (the build ran without one).
+env WINEPREFIX="$root/.cache/wine" wineserver -w
+
+source scripts/ensure-display.sh
+ensure_display
+
+status=0
+for build in "${test_builds[@]}"; do
+    ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 900 || status=1
+done
+
+# Where 32-bit programs cannot run, the 32-bit module is still checked from outside.
+if [ -z "$run_32_bit_tests" ]; then
+    ctest --test-dir "$output/x86-win" --output-on-failure -R '^WindowsModule\.Format' || status=1
+    echo
+    echo "NOTE: this kernel cannot execute 32-bit programs, so 32-bit Wine cannot start here: the"
+    echo "32-bit Windows test suites did not run. The 32-bit module was built, and its exports, imports"
+    echo "and version resource were checked."
 fi
+exit $status

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
@@ -23,7 +23,12 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# The value-text tests switch to a locale with a decimal comma, as a host may run in.
+# The value-text tests switch to a locale with a decimal comma, as a host may run in. It is listed
+# in /etc/locale.gen, so that an upgrade of the locales package (which regenerates every locale
+# from that list) keeps it.
+if ! grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen; then
+    echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
+fi
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
-    localedef -i de_DE -f UTF-8 de_DE.UTF-8
+    locale-gen
 fi

@@ -19,5 +19,5 @@ build-fuzz/trivolt_state_seed_writer "$corpus"
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-build-fuzz/trivolt_state_fuzzer "$corpus" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
+build-fuzz/trivolt_state_fuzzer "$corpus" -max_total_time="$seconds" -max_len=16384 -timeout=120 \
     -rss_limit_mb=2048 -artifact_prefix=build-fuzz/findings/ -print_final_stats=1

@@ -23,8 +23,15 @@ set (CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 set (CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 
 # Test programs run under Wine, in a prefix of the project's own rather than the user's ~/.wine.
-# One 64-bit prefix serves both modules: Debian's wine command starts 32-bit programs in it as
-# well. No Mono or Gecko: nothing here needs .NET or a web view.
+# One 64-bit prefix serves both modules. 64-bit programs go straight to Wine's 64-bit loader:
+# Debian's wine command tries the 32-bit loader first, which fails outright on kernels that
+# cannot execute 32-bit programs. No Mono or Gecko: nothing here needs .NET or a web view.
+if (CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+    find_program (TRIVOLT_WINE_LOADER wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+else()
+    find_program (TRIVOLT_WINE_LOADER wine NO_CMAKE_FIND_ROOT_PATH)
+endif()
+
 set (CMAKE_CROSSCOMPILING_EMULATOR
     env "WINEPREFIX=${TRIVOLT_REPOSITORY_ROOT}/.cache/wine" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-    wine)
+    "${TRIVOLT_WINE_LOADER}")

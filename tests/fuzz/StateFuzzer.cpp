@@ -43,6 +43,9 @@ namespace
     }
 } // namespace
 
+// libFuzzer's entry point, which it calls once for each input.
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     if (size > (std::size_t) std::numeric_limits<int>::max())

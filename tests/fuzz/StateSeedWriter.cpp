@@ -1,4 +1,5 @@
 #include "processor/MainAudioProcessor.h"
+#include "support/ProductParameters.h"
 
 #include <iostream>
 
@@ -18,11 +19,12 @@ int main (int argc, char** argv)
         return 1;
 
     const double rates[] = { 22050.0, 48000.0, 192000.0 };
-    const float settings[][7] = {
-        { 0.68f, 0.33f, 3.0f / 19.0f, 0.0f, 0.5f, 1.0f, 0.0f },
-        { 1.0f, 1.0f, 12.0f / 19.0f, 0.5f, 1.0f, 0.25f, 1.0f },
+    using trivolt::test::modeValue;
+    const trivolt::test::ParameterValues settings[] = {
+        trivolt::test::defaultParameterValues,
+        { 1.0f, 1.0f, modeValue (12), 0.5f, 1.0f, 0.25f, 1.0f },
         { 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.4f },
-        { 1.0e-7f, 0.123456789f, 10.0f / 19.0f, 0.999f, 0.001f, 0.5f, 0.8f },
+        { 1.0e-7f, 0.123456789f, modeValue (10), 0.999f, 0.001f, 0.5f, 0.8f },
     };
 
     int written = 0;
@@ -31,8 +33,7 @@ int main (int argc, char** argv)
         {
             MainAudioProcessor processor;
             processor.setRateAndBufferSizeDetails (rate, 512);
-            for (int i = 0; i < 7; ++i)
-                processor.getParameters()[i]->setValue (values[i]);
+            trivolt::test::setParameterValues (processor, values);
 
             juce::MemoryBlock chunk;
             processor.getStateInformation (chunk);

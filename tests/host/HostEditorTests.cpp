@@ -10,11 +10,6 @@ using namespace trivolt::test;
 
 namespace
 {
-    bool hasDisplay()
-    {
-        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-    }
-
     std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
     {
         juce::String error;

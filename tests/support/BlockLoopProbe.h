@@ -81,19 +81,6 @@ inline ProbeProcessor::BusesProperties busesOf (const juce::AudioChannelSet& in,
     return ProbeProcessor::BusesProperties().withInput ("Input", in, true).withOutput ("Output", out, true);
 }
 
-inline void process (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer)
-{
-    juce::MidiBuffer midi;
-    processor.processBlock (buffer, midi);
-}
-
-/** What JUCE's VST3 client calls while the host's bypass is on. */
-inline void processBypassed (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer)
-{
-    juce::MidiBuffer midi;
-    processor.processBlockBypassed (buffer, midi);
-}
-
 inline juce::AudioBuffer<float> constantBuffer (int channels, int samples, float value)
 {
     juce::AudioBuffer<float> buffer (channels, samples);
@@ -109,17 +96,6 @@ inline juce::AudioBuffer<float> sineBuffer (int channels, int samples)
         for (int i = 0; i < samples; ++i)
             buffer.setSample (channel, i, 0.5f * std::sin (0.01f * (float) i + (float) channel));
     return buffer;
-}
-
-inline int expectedLatencyForFactor (int factor)
-{
-    int stages = 0;
-    while ((1 << stages) < factor)
-        ++stages;
-
-    juce::dsp::Oversampling<float> reference (2, (size_t) stages, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, false);
-    reference.initProcessing (32768);
-    return (int) reference.getLatencyInSamples();
 }
 
 } // namespace trivolt::test

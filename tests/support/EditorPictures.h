@@ -10,6 +10,20 @@ namespace trivolt::test
 /** What the editor's paint draws under everything else. */
 inline const juce::Colour editorBackground { 0xff282828 };
 
+/** How an arc colour shows under the knob ring's translucent black shadow. */
+inline juce::Colour underRingShadow (juce::Colour colour)
+{
+    return colour.overlaidWith (juce::Colour (0x50000000));
+}
+
+/** Whether two colours agree, channel by channel, within a tolerance. */
+inline bool coloursAgree (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs ((int) a.getRed() - (int) b.getRed()) <= tolerance
+           && std::abs ((int) a.getGreen() - (int) b.getGreen()) <= tolerance
+           && std::abs ((int) a.getBlue() - (int) b.getBlue()) <= tolerance;
+}
+
 /** The editor as the screen would show it, drawn without a window. */
 inline juce::Image renderComponent (juce::Component& component)
 {
@@ -33,25 +47,10 @@ inline bool picturesAgree (const juce::Image& a, const juce::Image& b, juce::Rec
 {
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y);
-            const auto q = b.getPixelAt (x, y);
-
-            if (std::abs ((int) p.getRed() - (int) q.getRed()) > tolerance
-                || std::abs ((int) p.getGreen() - (int) q.getGreen()) > tolerance
-                || std::abs ((int) p.getBlue() - (int) q.getBlue()) > tolerance)
+            if (! coloursAgree (a.getPixelAt (x, y), b.getPixelAt (x, y), tolerance))
                 return false;
-        }
 
     return true;
-}
-
-/** Whether a pixel is within a tolerance of a colour, channel by channel. */
-inline bool isNearColour (juce::Colour pixel, juce::Colour colour, int tolerance)
-{
-    return std::abs ((int) pixel.getRed() - (int) colour.getRed()) <= tolerance
-           && std::abs ((int) pixel.getGreen() - (int) colour.getGreen()) <= tolerance
-           && std::abs ((int) pixel.getBlue() - (int) colour.getBlue()) <= tolerance;
 }
 
 /** Whether any pixel inside an area is within a tolerance of a colour. */
@@ -59,7 +58,7 @@ inline bool containsColour (const juce::Image& image, juce::Rectangle<int> area,
 {
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            if (isNearColour (image.getPixelAt (x, y), colour, tolerance))
+            if (coloursAgree (image.getPixelAt (x, y), colour, tolerance))
                 return true;
 
     return false;
@@ -70,7 +69,7 @@ inline bool isFilledWithColour (const juce::Image& image, juce::Rectangle<int> a
 {
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            if (! isNearColour (image.getPixelAt (x, y), colour, tolerance))
+            if (! coloursAgree (image.getPixelAt (x, y), colour, tolerance))
                 return false;
 
     return true;

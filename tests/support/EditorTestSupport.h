@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace trivolt::test
 {
@@ -34,6 +36,32 @@ inline ParameterSlider* findKnob (juce::Component& editor, const juce::AudioProc
 
     return nullptr;
 }
+
+/** Sets a parameter as a host does: the value changes, no listener hears of it. */
+inline void setLikeTheHost (juce::AudioParameterFloatTrivolt* parameter, float value)
+{
+    static_cast<juce::AudioProcessorParameter&> (*parameter).setValue (value);
+}
+
+/** Where the editor's Mode knob stands for a choice index: the knob works in double precision,
+    in steps of 1 / 19. */
+constexpr double modeKnobValue (int index) { return index / 19.0; }
+
+/** Names for a list parameter: "step 0", "step 1" and so on. */
+inline std::vector<std::string> makeNames (int count)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back ("step " + std::to_string (i));
+    return names;
+}
+
+/** Counts the value changes a knob reports to its listeners. */
+struct ChangeCounter final : public juce::Slider::Listener
+{
+    void sliderValueChanged (juce::Slider*) override { ++changes; }
+    int changes = 0;
+};
 
 //==============================================================================
 /** Feeds a component the mouse events of a real pointer, without a window or a display. */

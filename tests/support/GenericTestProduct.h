@@ -4,10 +4,11 @@
 #include "framework/AudioProcessorTrivolt.h"
 
 #include <initializer_list>
-#include <memory>
 #include <stdexcept>
-#include <string>
 #include <vector>
+
+namespace trivolt::test
+{
 
 /**
     A product that keeps the framework's own state and program functions: a stereo pass-through
@@ -51,15 +52,6 @@ public:
     }
 
     //==============================================================================
-    /** One sample through the block loop, which takes up and clears a pending update. */
-    void runOneSample()
-    {
-        juce::AudioBuffer<float> buffer (2, 1);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        processBlock (buffer, midi);
-    }
-
     juce::AudioProcessorParameter& parameter (const juce::String& id) const
     {
         for (auto* candidate : getParameters())
@@ -83,35 +75,4 @@ public:
     std::vector<juce::MemoryBlock> loadedChunks;
 };
 
-//==============================================================================
-/** What a host would store: the framework's save, unframed again. */
-inline std::unique_ptr<juce::XmlElement> saveSettings (juce::AudioProcessor& processor)
-{
-    juce::MemoryBlock chunk;
-    processor.getStateInformation (chunk);
-    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
-}
-
-/** Restores an XML text as a host would, in JUCE's binary framing. */
-inline void loadSettings (juce::AudioProcessor& processor, const juce::String& xmlText)
-{
-    const auto element = juce::parseXML (xmlText);
-
-    if (element == nullptr)
-        throw std::invalid_argument ("not XML: " + xmlText.toStdString());
-
-    juce::MemoryBlock chunk;
-    juce::AudioProcessor::copyXmlToBinary (*element, chunk);
-    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
-}
-
-/** The element's attribute names in document order. */
-inline std::vector<std::string> attributeNamesOf (const juce::XmlElement& element)
-{
-    std::vector<std::string> names;
-
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        names.push_back (element.getAttributeName (i).toStdString());
-
-    return names;
-}
+} // namespace trivolt::test

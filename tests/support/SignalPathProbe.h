@@ -1,6 +1,10 @@
 #pragma once
 
 #include "processor/MainAudioProcessor.h"
+#include "support/ProductParameters.h"
+
+namespace trivolt::test
+{
 
 /** Read access to the signal-path fields of a MainAudioProcessor, which names this a friend. */
 struct SignalPathProbe
@@ -55,10 +59,12 @@ inline void applySettings (MainAudioProcessor& processor, const SignalPathSettin
     processor.setRateAndBufferSizeDetails (hostRate, 512);
     processor.inputGainParameter->setValueNotifyingHost (settings.inputGain);
     processor.amountParameter->setValueNotifyingHost (settings.amount);
-    processor.modeParameter->setValueNotifyingHost ((float) settings.modeIndex / 19.0f);
+    processor.modeParameter->setValueNotifyingHost (modeValue (settings.modeIndex));
     processor.lowCutParameter->setValueNotifyingHost (settings.lowCut);
     processor.tweakParameter->setValueNotifyingHost (settings.tweak);
     processor.highCutParameter->setValueNotifyingHost (settings.highCut);
-    processor.qualityParameter->setValueNotifyingHost ((float) settings.qualityIndex / 5.0f);
+    processor.qualityParameter->setValueNotifyingHost (qualityValue (settings.qualityIndex));
     processor.updateParameters();
 }
+
+} // namespace trivolt::test

@@ -23,7 +23,6 @@ namespace
             if (library == nullptr)
                 return;
 
-            setErrorHandler = reinterpret_cast<decltype (&XSetErrorHandler)> (dlsym (library, "XSetErrorHandler"));
             getImage = reinterpret_cast<decltype (&XGetImage)> (dlsym (library, "XGetImage"));
             closeDisplay = reinterpret_cast<decltype (&XCloseDisplay)> (dlsym (library, "XCloseDisplay"));
 
@@ -45,7 +44,6 @@ namespace
 
         void* library = nullptr;
         Display* display = nullptr;
-        decltype (&XSetErrorHandler) setErrorHandler = nullptr;
         decltype (&XGetImage) getImage = nullptr;
         decltype (&XCloseDisplay) closeDisplay = nullptr;
     };
@@ -66,12 +64,6 @@ namespace
 } // namespace
 
 //==============================================================================
-void ignoreXErrors()
-{
-    if (auto setHandler = Xlib::get().setErrorHandler)
-        setHandler ([] (Display*, XErrorEvent*) { return 0; });
-}
-
 juce::Image grabWindowFromScreen (const juce::Component& window)
 {
     auto& xlib = Xlib::get();
@@ -112,8 +104,6 @@ juce::Image grabWindowFromScreen (const juce::Component& window)
 
 namespace trivolt::test
 {
-
-void ignoreXErrors() {}
 
 juce::Image grabWindowFromScreen (const juce::Component&)
 {

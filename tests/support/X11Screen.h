@@ -5,10 +5,6 @@
 namespace trivolt::test
 {
 
-/** Without a window manager, Xlib's default handler ends the process on a harmless BadAtom;
-    a JUCE application would install its own handler, a test program has to. */
-void ignoreXErrors();
-
 /** What the X server shows inside a desktop window, child windows of other programs (such as an
     embedded plug-in view) included; an invalid image when it cannot be read, as on a system
     without X. */

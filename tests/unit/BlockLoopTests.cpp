@@ -1,3 +1,4 @@
+#include "support/AudioBlocks.h"
 #include "support/BlockLoopProbe.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,21 @@
 #include <vector>
 
 using namespace trivolt::test;
+
+namespace
+{
+
+// The whole-sample latencies of JUCE's half-band equiripple oversampler at maximum quality
+// (49, 59.5, 64.25, 66.125 and 66.875 samples for one to five stages), rounded down.
+struct FactorLatency
+{
+    int factor;
+    int latency;
+};
+
+constexpr FactorLatency factorLatencies[] = { { 2, 49 }, { 4, 59 }, { 8, 64 }, { 16, 66 }, { 32, 66 }, { 1, 0 } };
+
+} // namespace
 
 //==============================================================================
 TEST (BlockLoopInput, StereoInputIsLimitedAsymmetricallyPerSide)
@@ -113,7 +129,7 @@ TEST (BlockLoopBlocks, AnEmptyBlockRebuildsTheOversamplerButProcessesNothing)
     process (processor, empty);
 
     EXPECT_TRUE (processor.hasOversampler());
-    EXPECT_EQ (processor.getLatencySamples(), expectedLatencyForFactor (4));
+    EXPECT_EQ (processor.getLatencySamples(), 59);
     EXPECT_EQ (processor.beginBlockCounts.back(), 0);
     EXPECT_EQ (processor.getSampleCounter(), counterBefore);
     EXPECT_EQ (processor.updateSampleIndices.size(), updatesBefore);
@@ -135,7 +151,7 @@ TEST (BlockLoopBlocks, TheFirstBlockIsNeverOversampledTheSecondIs)
     process (processor, second);
     EXPECT_EQ (processor.loopSamples, 64 + 4 * 64);
     EXPECT_EQ (processor.beginBlockCounts.back(), 256);
-    EXPECT_GT (processor.getLatencySamples(), 0);
+    EXPECT_EQ (processor.getLatencySamples(), 59);
 }
 
 TEST (BlockLoopBlocks, AOneTimesBlockRunsWholeUpTo524288SamplesSoTheFirstUpdatesFactorWaits)
@@ -254,7 +270,7 @@ TEST (BlockLoopOversampling, EachFactorRebuildsWithItsLatencyAndOneReturnsToZero
     processor.recordInputs = false;
     auto buffer = sineBuffer (2, 256);
 
-    for (const int factor : { 2, 4, 8, 16, 32, 1 })
+    for (const auto [factor, latency] : factorLatencies)
     {
         processor.requestedFactor = factor;
         processor.parametersChanged = true;
@@ -262,12 +278,10 @@ TEST (BlockLoopOversampling, EachFactorRebuildsWithItsLatencyAndOneReturnsToZero
         const auto before = processor.loopSamples;
         process (processor, buffer); // the factor is in force
 
-        EXPECT_EQ (processor.getLatencySamples(), factor == 1 ? 0 : expectedLatencyForFactor (factor)) << "factor " << factor;
+        EXPECT_EQ (processor.getLatencySamples(), latency) << "factor " << factor;
         EXPECT_EQ (processor.loopSamples - before, 256 * factor) << "factor " << factor;
 
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < 256; ++i)
-                ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i))) << "factor " << factor;
+        ASSERT_TRUE (std::isfinite (peakOrInfinity (buffer))) << "factor " << factor;
     }
 }
 
@@ -338,9 +352,7 @@ TEST (BlockLoopOversampling, MoreChannelsThanTheOversamplerWasBuiltForRebuildsIt
     auto wider = sineBuffer (4, 64);
     process (processor, wider);
 
-    for (int channel = 0; channel < 4; ++channel)
-        for (int i = 0; i < 64; ++i)
-            ASSERT_TRUE (std::isfinite (wider.getSample (channel, i))) << "channel " << channel;
+    EXPECT_TRUE (std::isfinite (peakOrInfinity (wider)));
 
     EXPECT_EQ (processor.loopSamples, 64 + 2 * 64 + 2 * 64);
 }

@@ -1,4 +1,5 @@
 #include "framework/BypassDelayLine.h"
+#include "support/AudioBlocks.h"
 #include "support/BlockLoopProbe.h"
 
 #include <gtest/gtest.h>

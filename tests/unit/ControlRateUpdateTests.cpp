@@ -1,3 +1,4 @@
+#include "support/AudioBlocks.h"
 #include "support/SignalPathProbe.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+
+using namespace trivolt::test;
 
 namespace
 {
@@ -274,8 +277,8 @@ TEST (ControlRateUpdate, ANaNFromTheHostDoesNotSilenceThePlugInForGood)
             processor.processBlock (buffer, midi);
         }
 
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i))) << id << ", sample " << i;
+        const auto peak = peakOrInfinity (buffer);
+        EXPECT_TRUE (std::isfinite (peak)) << id;
+        EXPECT_GT (peak, 1.0e-3f) << id << ": the output stays silent";
     }
 }

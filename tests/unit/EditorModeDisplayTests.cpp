@@ -1,5 +1,7 @@
+#include "support/AudioBlocks.h"
 #include "support/EditorPictures.h"
 #include "support/EditorTestSupport.h"
+#include "support/ProductParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +18,6 @@ namespace
 
     // Both caption strips and a margin around them; no knob reaches into it.
     const Rect sharedCaptionArea { 140, 256, 130, 32 };
-
-    void setLikeTheHost (juce::AudioParameterFloatTrivolt* parameter, float value)
-    {
-        static_cast<juce::AudioProcessorParameter&> (*parameter).setValue (value);
-    }
 
     /** The float nearest to target / 19 whose product with 19, in float, is exactly the target. */
     float modeValueWithProduct (float target)
@@ -56,14 +53,6 @@ namespace
         return ::testing::AssertionFailure() << "matches Cannon: " << showsCannon
                                              << ", matches Oversampling: " << showsOversampling;
     }
-
-    void processOneSample (MainAudioProcessor& processor)
-    {
-        juce::AudioBuffer<float> buffer (2, 1);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        processor.processBlock (buffer, midi);
-    }
 } // namespace
 
 //==============================================================================
@@ -77,17 +66,17 @@ TEST (EditorModeDisplay, VisibleKnobOfTheSharedPlaceFollowsTheModeParameter)
     struct Case
     {
         const char* name;
-        float modeValue;
+        float hostValue;
         bool cannonShown;
     };
 
     const Case cases[] {
-        { "index 12, the Cannon mode", 12.0f / 19.0f, true },
+        { "index 12, the Cannon mode", modeValue (12), true },
         { "11.5 rounds up to 12", elevenAndAHalf, true },
         { "12.5 rounds up to 13", twelveAndAHalf, false },
         { "just below 11.5", std::nextafter (elevenAndAHalf, 0.0f), false },
-        { "default, Cratered", 3.0f / 19.0f, false },
-        { "Halberd", 13.0f / 19.0f, false },
+        { "default, Cratered", modeValue (3), false },
+        { "Halberd", modeValue (13), false },
         { "first mode", 0.0f, false },
         { "last unnamed step", 1.0f, false },
     };
@@ -101,7 +90,7 @@ TEST (EditorModeDisplay, VisibleKnobOfTheSharedPlaceFollowsTheModeParameter)
         auto* oversamplingKnob = findKnob (*editor, processor.qualityParameter);
         auto* modeKnob = findKnob (*editor, processor.modeParameter);
 
-        setLikeTheHost (processor.modeParameter, c.modeValue);
+        setLikeTheHost (processor.modeParameter, c.hostValue);
         renderComponent (*editor);
 
         EXPECT_EQ (cannonKnob->isVisible(), c.cannonShown) << c.name;
@@ -135,11 +124,11 @@ TEST (EditorModeDisplay, CaptionOfTheSharedPlaceFollowsTheAudioPathsModeNumber)
         ASSERT_NE (editor, nullptr);
 
         // Whichever knob is shown, the caption follows the mode number alone.
-        for (const auto modeValue : { 12.0f / 19.0f, 3.0f / 19.0f })
+        for (const auto hostValue : { modeValue (12), modeValue (3) })
         {
-            setLikeTheHost (processor.modeParameter, modeValue);
+            setLikeTheHost (processor.modeParameter, hostValue);
             processor.modeNumber.store (c.modeNumber);
-            EXPECT_TRUE (showsCaption (*editor, c.caption)) << "mode number " << c.modeNumber << ", mode value " << modeValue;
+            EXPECT_TRUE (showsCaption (*editor, c.caption)) << "mode number " << c.modeNumber << ", mode value " << hostValue;
         }
     }
 }
@@ -157,26 +146,26 @@ TEST (EditorModeDisplay, KnobAndCaptionDisagreeUntilTheNextAudioUpdate)
     EXPECT_TRUE (showsCaption (*editor, SharedCaption::oversampling));
     EXPECT_FALSE (cannonKnob->isVisible());
 
-    processOneSample (processor);
+    runOneSample (processor);
     EXPECT_EQ (processor.modeNumber.load(), 4);
 
-    setLikeTheHost (processor.modeParameter, 12.0f / 19.0f);
+    setLikeTheHost (processor.modeParameter, modeValue (12));
     EXPECT_TRUE (showsCaption (*editor, SharedCaption::oversampling));
     EXPECT_TRUE (cannonKnob->isVisible());
 
     // The next update, forced rather than waiting for the periodic one.
     processor.parametersChanged.store (true);
-    processOneSample (processor);
+    runOneSample (processor);
     EXPECT_EQ (processor.modeNumber.load(), 13);
     EXPECT_TRUE (showsCaption (*editor, SharedCaption::cannon));
     EXPECT_TRUE (cannonKnob->isVisible());
 
     // And back: the Oversampling knob under a Cannon caption until the update.
-    setLikeTheHost (processor.modeParameter, 3.0f / 19.0f);
+    setLikeTheHost (processor.modeParameter, modeValue (3));
     EXPECT_TRUE (showsCaption (*editor, SharedCaption::cannon));
     EXPECT_FALSE (cannonKnob->isVisible());
 
     processor.parametersChanged.store (true);
-    processOneSample (processor);
+    runOneSample (processor);
     EXPECT_TRUE (showsCaption (*editor, SharedCaption::oversampling));
 }

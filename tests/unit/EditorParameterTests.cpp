@@ -1,4 +1,5 @@
 #include "support/EditorTestSupport.h"
+#include "support/ProductParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,6 @@ using namespace trivolt::test;
 
 namespace
 {
-    void setLikeTheHost (juce::AudioParameterFloatTrivolt* parameter, float value)
-    {
-        static_cast<juce::AudioProcessorParameter&> (*parameter).setValue (value);
-    }
-
     /** Stands in for JUCE's VST3 client, which hears of parameter changes as a processor listener. */
     struct HostSide final : public juce::AudioProcessorListener
     {
@@ -67,7 +63,7 @@ TEST (EditorToHost, MovingAKnobWritesItsParameterNotifiesTheHostAndFlagsTheAudio
     const Case cases[] {
         { "input gain dragged 50 px up", 0, [] (ParameterSlider& k) { SimulatedMouse (k).dragUp (50.0f); }, 0.88f },
         { "amount dragged to the top", 1, [] (ParameterSlider& k) { SimulatedMouse (k).dragUp (300.0f); }, 1.0f },
-        { "mode dragged a full knob up", 2, [] (ParameterSlider& k) { SimulatedMouse (k).dragUp (250.0f); }, 13.0f / 19.0f },
+        { "mode dragged a full knob up", 2, [] (ParameterSlider& k) { SimulatedMouse (k).dragUp (250.0f); }, modeValue (13) },
         { "high cut dragged down", 5, [] (ParameterSlider& k) { SimulatedMouse (k).dragUp (-125.0f); }, 0.5f },
         { "quality reset by Ctrl-click", 6,
           [] (ParameterSlider& k)
@@ -165,7 +161,7 @@ TEST (EditorRefresh, TimerCopiesParameterValuesIntoTheKnobsWithoutNotifying)
     const Case cases[] {
         { "input gain", processor.inputGainParameter, 0.25f, 0.25 },
         { "amount", processor.amountParameter, 0.75f, 0.75 },
-        { "mode beyond the named steps", processor.modeParameter, 17.0f / 19.0f, 13.0 / 19.0 },
+        { "mode beyond the named steps", processor.modeParameter, modeValue (17), modeKnobValue (13) },
         { "low cut", processor.lowCutParameter, 0.125f, 0.125 },
         { "cannon", processor.tweakParameter, 0.375f, 0.375 },
         { "high cut", processor.highCutParameter, 0.625f, 0.625 },
@@ -175,11 +171,7 @@ TEST (EditorRefresh, TimerCopiesParameterValuesIntoTheKnobsWithoutNotifying)
     for (const auto& c : cases)
         setLikeTheHost (c.parameter, c.hostValue);
 
-    struct Counter final : public juce::Slider::Listener
-    {
-        void sliderValueChanged (juce::Slider*) override { ++changes; }
-        int changes = 0;
-    } counter;
+    ChangeCounter counter;
 
     HostSide host;
     processor.addListener (&host);

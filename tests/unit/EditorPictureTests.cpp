@@ -30,7 +30,7 @@ namespace
     }
 
     /** The input gain arc colour at the knob's default, as it shows under the ring's shadow. */
-    const juce::Colour inputGainArc = juce::Colour (0xff60d030).overlaidWith (juce::Colour (0x50000000));
+    const juce::Colour inputGainArc = underRingShadow (juce::Colour (0xff60d030));
 } // namespace
 
 //==============================================================================
@@ -77,7 +77,7 @@ TEST (EditorPicture, DrawsBackgroundTitleBarTextAndArcsAtEverySize)
         EXPECT_TRUE (containsColour (picture, c.inputGainKnob, inputGainArc, 10)) << c.size;
 
         // The default of 0.68 lies on the first stop: green up to there, nothing of the next stop.
-        EXPECT_FALSE (containsColour (picture, c.inputGainKnob, juce::Colour (0xffffd820).overlaidWith (juce::Colour (0x50000000)), 10))
+        EXPECT_FALSE (containsColour (picture, c.inputGainKnob, underRingShadow (juce::Colour (0xffffd820)), 10))
             << c.size;
     }
 }

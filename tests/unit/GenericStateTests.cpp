@@ -1,5 +1,7 @@
+#include "support/AudioBlocks.h"
 #include "support/DecimalCommaLocale.h"
 #include "support/GenericTestProduct.h"
+#include "support/StateChunks.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <regex>
 
+using namespace trivolt::test;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
@@ -90,24 +93,6 @@ public:
 
     float value = 0.25f;
 };
-
-juce::MemoryBlock chunkFor (const juce::String& xmlText)
-{
-    juce::MemoryBlock chunk;
-    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), chunk);
-    return chunk;
-}
-
-std::string utcNowText()
-{
-    const auto now = std::time (nullptr);
-    std::tm utc {};
-    gmtime_r (&now, &utc);
-
-    char text[32] = {};
-    std::strftime (text, sizeof (text), "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
 } // namespace
 
 //==============================================================================
@@ -240,7 +225,7 @@ TEST (GenericState, ReaderLimitsValuesAndReadsOnlyExactNames)
     {
         SCOPED_TRACE (c.attributes);
         GenericTestProduct product;
-        product.runOneSample();
+        runOneSample (product);
 
         loadSettings (product, juce::String ("<settings ") + c.attributes + "/>");
 
@@ -252,11 +237,11 @@ TEST (GenericState, ReaderLimitsValuesAndReadsOnlyExactNames)
 
 TEST (GenericState, OnlyASettingsElementChangesAnythingButEveryLoadRequestsAnUpdate)
 {
-    const auto settingsInCapitals = chunkFor (R"(<SETTINGS drive="0.1" colour="red"/>)");
-    const auto otherTag = chunkFor (R"(<state drive="0.1" colour="red"/>)");
+    const auto settingsInCapitals = binaryChunkOf (R"(<SETTINGS drive="0.1" colour="red"/>)");
+    const auto otherTag = binaryChunkOf (R"(<state drive="0.1" colour="red"/>)");
     const juce::String bareText (R"(<settings drive="0.1" colour="red"/>)");
     const juce::MemoryBlock unframed (bareText.toRawUTF8(), bareText.getNumBytesAsUTF8());
-    const juce::MemoryBlock headerOnly (chunkFor (bareText).getData(), 8);
+    const juce::MemoryBlock headerOnly (binaryChunkOf (bareText).getData(), 8);
 
     struct Case
     {
@@ -278,7 +263,7 @@ TEST (GenericState, OnlyASettingsElementChangesAnythingButEveryLoadRequestsAnUpd
         SCOPED_TRACE (c.name);
         GenericTestProduct product;
         loadSettings (product, R"(<settings drive="0.6" note="kept"/>)");
-        product.runOneSample();
+        runOneSample (product);
         ASSERT_FALSE (product.parametersChanged.load());
 
         if (c.chunk != nullptr)

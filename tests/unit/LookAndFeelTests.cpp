@@ -1,14 +1,15 @@
-#include "editor/ParameterSlider.h"
 #include "editor/TrivoltLookAndFeel.h"
-#include "processor/MainAudioProcessor.h"
+#include "support/EditorPictures.h"
+#include "support/EditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <vector>
+
+using namespace trivolt::test;
 
 namespace
 {
@@ -16,7 +17,6 @@ namespace
 
     const float startAngle = juce::MathConstants<float>::pi * 1.2f;
     const float endAngle = juce::MathConstants<float>::pi * 2.8f;
-    const juce::Colour background { 0xff282828 };
 
     const juce::Colour green { 0xff60d030 };
     const juce::Colour yellow { 0xffffd820 };
@@ -24,31 +24,10 @@ namespace
 
     float angleAt (float proportion) { return startAngle + proportion * (endAngle - startAngle); }
 
-    std::vector<std::string> makeNames (int count)
-    {
-        std::vector<std::string> names;
-        for (int i = 0; i < count; ++i)
-            names.push_back ("step " + std::to_string (i));
-        return names;
-    }
-
     bool isGrey (juce::Colour colour, int tolerance = 4)
     {
         const auto r = (int) colour.getRed(), g = (int) colour.getGreen(), b = (int) colour.getBlue();
         return std::abs (r - g) <= tolerance && std::abs (g - b) <= tolerance && std::abs (r - b) <= tolerance;
-    }
-
-    bool isNear (juce::Colour actual, juce::Colour expected, int tolerance)
-    {
-        return std::abs ((int) actual.getRed() - (int) expected.getRed()) <= tolerance
-               && std::abs ((int) actual.getGreen() - (int) expected.getGreen()) <= tolerance
-               && std::abs ((int) actual.getBlue() - (int) expected.getBlue()) <= tolerance;
-    }
-
-    /** An arc colour as it shows under the ring's translucent black shadow. */
-    juce::Colour underRingShadow (juce::Colour colour)
-    {
-        return colour.overlaidWith (juce::Colour (0x50000000));
     }
 
     /** One knob drawn at a known place: the area (0, 0, 200, 200) gives radius 80 about (100, 106). */
@@ -57,7 +36,7 @@ namespace
         DrawnKnob (TrivoltLookAndFeel& lookAndFeel, juce::Slider& slider, float proportion)
         {
             juce::Graphics g (image);
-            g.fillAll (background);
+            g.fillAll (editorBackground);
             lookAndFeel.drawRotarySlider (g, 0, 0, 200, 200, proportion, startAngle, endAngle, slider);
         }
 
@@ -217,12 +196,12 @@ TEST (LookAndFeel, KnobShowsItsArcsInTheRegisteredColoursOnly)
                                   { { 0.4f, green }, { 0.7f, yellow }, { 1.0f, orange } });
 
     const DrawnKnob full (lookAndFeel, withStops, 1.0f);
-    EXPECT_TRUE (isNear (full.at (0.25f, 0.91f), underRingShadow (green), 12)) << full.at (0.25f, 0.91f).toString();
-    EXPECT_TRUE (isNear (full.at (0.55f, 0.91f), underRingShadow (yellow), 12)) << full.at (0.55f, 0.91f).toString();
-    EXPECT_TRUE (isNear (full.at (0.85f, 0.91f), underRingShadow (orange), 12)) << full.at (0.85f, 0.91f).toString();
+    EXPECT_TRUE (coloursAgree (full.at (0.25f, 0.91f), underRingShadow (green), 12)) << full.at (0.25f, 0.91f).toString();
+    EXPECT_TRUE (coloursAgree (full.at (0.55f, 0.91f), underRingShadow (yellow), 12)) << full.at (0.55f, 0.91f).toString();
+    EXPECT_TRUE (coloursAgree (full.at (0.85f, 0.91f), underRingShadow (orange), 12)) << full.at (0.85f, 0.91f).toString();
 
     const DrawnKnob half (lookAndFeel, withStops, 0.5f);
-    EXPECT_TRUE (isNear (half.at (0.45f, 0.91f), underRingShadow (yellow), 12));
+    EXPECT_TRUE (coloursAgree (half.at (0.45f, 0.91f), underRingShadow (yellow), 12));
     EXPECT_TRUE (isGrey (half.at (0.65f, 0.91f)));
     EXPECT_TRUE (isGrey (half.at (0.85f, 0.91f)));
 
@@ -239,7 +218,7 @@ TEST (LookAndFeel, KnobHasAGreyFaceAndALightPointerAtItsValue)
     {
         const DrawnKnob knob (lookAndFeel, slider, proportion);
         const auto pointer = knob.at (proportion, 0.52f);
-        EXPECT_TRUE (isNear (pointer, juce::Colour (0xfff0f0f0), 3)) << proportion << " " << pointer.toString();
+        EXPECT_TRUE (coloursAgree (pointer, juce::Colour (0xfff0f0f0), 3)) << proportion << " " << pointer.toString();
 
         // Opposite the pointer the face shows its gradient, between the two greys.
         const auto face = knob.at (proportion + 0.5f, 0.52f);
@@ -324,7 +303,9 @@ TEST (LookAndFeel, AsksForItsSansSerifFaceOnlyWhereTextStaysVisible)
     const auto resolved = juce::LookAndFeel::getDefaultLookAndFeel().getTypefaceForFont (defaultSansSerif);
 
     if (juce::Font::findAllTypefaceNames().contains ("Microsoft Sans Serif"))
+    {
         EXPECT_EQ (resolved->getName(), "Microsoft Sans Serif");
+    }
 
     juce::Image image (juce::Image::RGB, 100, 30, true);
     juce::Graphics g (image);

@@ -115,9 +115,7 @@ TEST (ParameterChoiceIndex, IsZeroForListsOfOneStepContinuousParametersAndNaN)
 TEST (ParameterText, TheHostsMaximumLengthDoesNotChangeTheText)
 {
     Parameter parameter ("c", "C", 0.0f, 10.0f, 0.5f, 4, "dB");
-    const auto full = hostView (parameter).getText (0.5f, 1024);
 
-    EXPECT_EQ (full.toStdString(), parameter.formatValue (0.5f));
-    for (const int maximumLength : { 1, 4, 16 })
-        EXPECT_EQ (hostView (parameter).getText (0.5f, maximumLength), full);
+    for (const int maximumLength : { 1, 4, 16, 1024 })
+        EXPECT_EQ (hostView (parameter).getText (0.5f, maximumLength), "-8.1 dB") << "length " << maximumLength;
 }

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-using trivolt::test::SimulatedMouse;
+using namespace trivolt::test;
 
 namespace
 {
@@ -22,20 +19,6 @@ namespace
 
         ParameterSlider knob;
     };
-
-    struct ChangeCounter final : public juce::Slider::Listener
-    {
-        void sliderValueChanged (juce::Slider*) override { ++changes; }
-        int changes = 0;
-    };
-
-    std::vector<std::string> makeNames (int count)
-    {
-        std::vector<std::string> names;
-        for (int i = 0; i < count; ++i)
-            names.push_back ("step " + std::to_string (i));
-        return names;
-    }
 } // namespace
 
 //==============================================================================
@@ -64,7 +47,7 @@ TEST (ParameterSlider, TakesItsRangeAndStepsFromTheParameter)
     };
 
     const Case cases[] {
-        { "mode: stops at the 14th of 20 steps", processor.modeParameter, 13.0 / 19.0, 1.0 / 19.0 },
+        { "mode: stops at the 14th of 20 steps", processor.modeParameter, modeKnobValue (13), modeKnobValue (1) },
         { "quality: stops at 16x, the 5th of 6 steps", processor.qualityParameter, 0.8, 0.2 },
         { "continuous input gain", processor.inputGainParameter, 1.0, 0.0 },
         { "continuous high cut", processor.highCutParameter, 1.0, 0.0 },
@@ -98,9 +81,9 @@ TEST (ParameterSlider, ValueBoxShowsTheParametersTextReadOnlyBelowTheKnob)
 
     const Case cases[] {
         { processor.modeParameter, 0.0, "Red crust" },
-        { processor.modeParameter, 3.0 / 19.0, "Cratered" },
-        { processor.modeParameter, 12.0 / 19.0, "Cannon" },
-        { processor.modeParameter, 13.0 / 19.0, "Halberd" },
+        { processor.modeParameter, modeKnobValue (3), "Cratered" },
+        { processor.modeParameter, modeKnobValue (12), "Cannon" },
+        { processor.modeParameter, modeKnobValue (13), "Halberd" },
         { processor.qualityParameter, 0.0, "1x" },
         { processor.qualityParameter, 0.8, "16x" },
     };
@@ -149,7 +132,7 @@ TEST (ParameterSlider, DragCoversTheRangeIn250PixelsAndATenthWithAlt)
     const Case cases[] {
         { "full drag, continuous", processor.amountParameter, 250.0f, {}, 1.0 },
         { "half drag, continuous", processor.amountParameter, 125.0f, {}, 0.5 },
-        { "full drag, mode list", processor.modeParameter, 250.0f, {}, 13.0 / 19.0 },
+        { "full drag, mode list", processor.modeParameter, 250.0f, {}, modeKnobValue (13) },
         { "beyond the end stays at the end", processor.amountParameter, 400.0f, {}, 1.0 },
         { "Alt: a tenth, continuous", processor.amountParameter, 250.0f, alt, 0.1 },
         { "Alt: a tenth of the quality range is its first step", processor.qualityParameter, 250.0f, alt, 0.0 },
@@ -217,7 +200,7 @@ TEST (ParameterSlider, DoubleClickAndCtrlClickReturnToTheDefault)
     for (const auto& c : cases)
     {
         BoundKnob bound (processor.modeParameter);
-        const auto startValue = 10.0 / 19.0;
+        const auto startValue = modeKnobValue (10);
         bound.knob.setValue (startValue, juce::dontSendNotification);
 
         ChangeCounter counter;
@@ -233,7 +216,7 @@ TEST (ParameterSlider, DoubleClickAndCtrlClickReturnToTheDefault)
 
         if (c.resets)
         {
-            EXPECT_NEAR (bound.knob.getValue(), 3.0 / 19.0, 1e-9) << c.name;
+            EXPECT_NEAR (bound.knob.getValue(), modeKnobValue (3), 1e-9) << c.name;
             EXPECT_EQ (bound.knob.getTextFromValue (bound.knob.getValue()), "Cratered") << c.name;
             // The reset reaches listeners at once, so the editor passes it on like a drag.
             EXPECT_GE (counter.changes, 1) << c.name;

@@ -1,8 +1,12 @@
+#include "support/AudioBlocks.h"
 #include "support/GenericTestProduct.h"
+#include "support/StateChunks.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+
+using namespace trivolt::test;
 
 namespace
 {
@@ -18,17 +22,12 @@ struct TwoProgramProduct
     /** Selects a program once the audio thread has taken up any pending update. */
     void selectWithUpdateTakenUp (int index)
     {
-        product.runOneSample();
+        runOneSample (product);
         product.setCurrentProgram (index);
     }
 
     GenericTestProduct product;
 };
-
-std::unique_ptr<juce::XmlElement> elementOf (const juce::MemoryBlock& chunk)
-{
-    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
-}
 } // namespace
 
 //==============================================================================
@@ -42,7 +41,7 @@ TEST (ProgramList, FrameworkAloneOffersOneDefaultProgramThatLoadsNothing)
     EXPECT_EQ (product.getNumPrograms(), 1);
     EXPECT_EQ (product.getProgramName (0), "Default");
 
-    product.runOneSample();
+    runOneSample (product);
     product.setCurrentProgram (0);
 
     EXPECT_EQ (product.currentProgram, 0);

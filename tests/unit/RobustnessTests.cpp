@@ -1,5 +1,6 @@
 #include "processor/MainAudioProcessor.h"
-#include "support/AudioChecks.h"
+#include "support/AudioBlocks.h"
+#include "support/ProductParameters.h"
 #include "support/SignalPathProbe.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-using trivolt::test::peakOrInfinity;
+using namespace trivolt::test;
 
 namespace
 {
@@ -57,16 +58,6 @@ namespace
         return inputs;
     }
 
-    float modeValue (int modeIndex) { return (float) modeIndex / (float) (modeSteps - 1); }
-
-    float qualityValue (int factor)
-    {
-        int index = 0;
-        for (int f = factor; f > 1; f /= 2)
-            ++index;
-        return (float) index / 5.0f;
-    }
-
     /** A processor as a host prepares it, set to a mode and factor at full drive. */
     struct DrivenProcessor
     {
@@ -77,7 +68,7 @@ namespace
             processor.inputGainParameter->setValueNotifyingHost (1.0f);
             processor.amountParameter->setValueNotifyingHost (1.0f);
             processor.modeParameter->setValueNotifyingHost (modeValue (modeIndex));
-            processor.qualityParameter->setValueNotifyingHost (qualityValue (factor));
+            processor.qualityParameter->setValueNotifyingHost (qualityValueForFactor (factor));
         }
 
         void process (const std::function<float (int, int)>& input, juce::AudioBuffer<float>& buffer)
@@ -86,8 +77,7 @@ namespace
                 for (int i = 0; i < buffer.getNumSamples(); ++i)
                     buffer.setSample (channel, i, input (samplesDone + i, channel));
 
-            juce::MidiBuffer midi;
-            processor.processBlock (buffer, midi);
+            trivolt::test::process (processor, buffer);
             samplesDone += buffer.getNumSamples();
         }
 

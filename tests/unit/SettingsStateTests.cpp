@@ -1,12 +1,14 @@
 #include "processor/MainAudioProcessor.h"
+#include "support/AudioBlocks.h"
 #include "support/DecimalCommaLocale.h"
-#include "support/StateTestSupport.h"
+#include "support/ProductParameters.h"
+#include "support/StateChunks.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <regex>
 #include <string>
@@ -20,25 +22,6 @@ namespace
 using Values = ParameterValues;
 
 constexpr int blockSize = 512;
-
-juce::MemoryBlock save (MainAudioProcessor& processor)
-{
-    juce::MemoryBlock chunk;
-    processor.getStateInformation (chunk);
-    return chunk;
-}
-
-void restore (MainAudioProcessor& processor, const juce::MemoryBlock& chunk)
-{
-    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
-}
-
-std::uint32_t readLittleEndian (const juce::MemoryBlock& chunk, size_t offset)
-{
-    const auto* bytes = static_cast<const unsigned char*> (chunk.getData()) + offset;
-    return (std::uint32_t) bytes[0] | ((std::uint32_t) bytes[1] << 8) | ((std::uint32_t) bytes[2] << 16)
-           | ((std::uint32_t) bytes[3] << 24);
-}
 
 /** The header bytes: "VC2!" and then a length, little-endian. */
 std::string header (std::uint32_t declaredLength, const char* magic = "VC2!")
@@ -77,7 +60,8 @@ std::string textOf (const juce::MemoryBlock& chunk)
         return {};
 
     EXPECT_EQ (std::memcmp (chunk.getData(), "VC2!", 4), 0);
-    EXPECT_EQ (readLittleEndian (chunk, 4), chunk.getSize() - 9);
+    const auto* bytes = static_cast<const unsigned char*> (chunk.getData());
+    EXPECT_EQ (readLittleEndian (bytes + 4), chunk.getSize() - 9);
     EXPECT_EQ (static_cast<const char*> (chunk.getData())[chunk.getSize() - 1], '\0');
     return { static_cast<const char*> (chunk.getData()) + 8, chunk.getSize() - 9 };
 }
@@ -88,17 +72,9 @@ std::string attributeOf (const juce::MemoryBlock& chunk, const char* name)
     return element == nullptr ? std::string ("<no element>") : element->getStringAttribute (name).toStdString();
 }
 
-std::string utcNow()
-{
-    const auto now = std::time (nullptr);
-    char text[32] = {};
-    std::strftime (text, sizeof (text), "%Y-%m-%dT%H:%M:%SZ", std::gmtime (&now));
-    return text;
-}
-
 bool processesAudio (MainAudioProcessor& processor)
 {
-    return isAllFinite (processTone (processor, 0.03f, blockSize));
+    return std::isfinite (peakOrInfinity (processTone (processor, 0.03f, blockSize)));
 }
 
 void expectSameBits (const Values& actual, const Values& expected, const std::string& context)
@@ -120,9 +96,9 @@ TEST (SettingsStateWriter, NewProcessorAt48kHzWritesTheSettingsElementFramedByte
     juce::MemoryBlock chunk (4096, true);
     chunk.fillWith (0x5a);
 
-    const auto before = utcNow();
+    const auto before = utcNowText();
     processor.getStateInformation (chunk);
-    const auto after = utcNow();
+    const auto after = utcNowText();
 
     const auto text = textOf (chunk);
     const std::regex form ("<\\?xml version=\"1\\.0\" encoding=\"UTF-8\"\\?> <settings plugin=\"Trivolt Vosk Distortion\" "
@@ -166,17 +142,17 @@ TEST (SettingsStateWriter, SamplerateIsTheHostRateWithinItsBoundsAndStaysInUse)
     {
         MainAudioProcessor processor;
         processor.setRateAndBufferSizeDetails (c.hostRate, blockSize);
-        EXPECT_EQ (attributeOf (save (processor), "samplerate"), c.written) << c.name;
+        EXPECT_EQ (attributeOf (saveState (processor), "samplerate"), c.written) << c.name;
 
         // The rate the save took stays in use: a later save without a host rate writes it again.
         processor.setRateAndBufferSizeDetails (noHostRate, blockSize);
-        EXPECT_EQ (attributeOf (save (processor), "samplerate"), c.written) << c.name << ", saved again";
+        EXPECT_EQ (attributeOf (saveState (processor), "samplerate"), c.written) << c.name << ", saved again";
     }
 
     // Restoring a state does not take its sample rate.
     MainAudioProcessor processor;
-    restore (processor, framed ("<settings samplerate=\"44100\"/>"));
-    EXPECT_EQ (attributeOf (save (processor), "samplerate"), "96000");
+    restoreState (processor, framed ("<settings samplerate=\"44100\"/>"));
+    EXPECT_EQ (attributeOf (saveState (processor), "samplerate"), "96000");
 }
 
 //==============================================================================
@@ -212,23 +188,23 @@ TEST (SettingsStateRoundTrip, EveryValueComesBackBitForBit)
         Values values;
         values.fill (c.value);
         setParameterValues (saved, values);
-        const auto chunk = save (saved);
+        const auto chunk = saveState (saved);
 
         for (const auto* id : { "inputgain", "amount", "mode", "low", "tweak", "high", "quality" })
             EXPECT_EQ (attributeOf (chunk, id), c.written) << id;
 
         MainAudioProcessor restored;
-        restore (restored, chunk);
+        restoreState (restored, chunk);
         expectSameBits (getParameterValues (restored), values, c.written);
     }
 
     // Values that differ from each other land each in its own parameter.
     MainAudioProcessor saved;
-    const Values distinct { 0.9f, 0.05f, 14.0f / 19.0f, 0.25f, 1.0e-7f, 0.75f, 1.0f };
+    const Values distinct { 0.9f, 0.05f, modeValue (14), 0.25f, 1.0e-7f, 0.75f, 1.0f };
     setParameterValues (saved, distinct);
 
     MainAudioProcessor restored;
-    restore (restored, save (saved));
+    restoreState (restored, saveState (saved));
     expectSameBits (getParameterValues (restored), distinct, "distinct values");
 }
 
@@ -242,12 +218,12 @@ TEST (SettingsStateRoundTrip, ADecimalCommaLocaleChangesNothing)
     MainAudioProcessor saved;
     const Values values { 0.6800000071525574f, 1.0e-6f, 0.5f, 0.123456789f, 0.0f, 1.0f, 0.2f };
     setParameterValues (saved, values);
-    const auto chunk = save (saved);
+    const auto chunk = saveState (saved);
     EXPECT_EQ (attributeOf (chunk, "amount"), "9.999999974752427e-7");
     EXPECT_EQ (attributeOf (chunk, "mode"), "0.5");
 
     MainAudioProcessor restored;
-    restore (restored, chunk);
+    restoreState (restored, chunk);
     expectSameBits (getParameterValues (restored), values, "decimal comma locale");
 }
 
@@ -301,7 +277,7 @@ TEST (SettingsStateReader, ReadsTheTagInAnyCaseAndEachAttributeByItsExactName)
         expected[1] = unchangedAmount;
         setParameterValues (processor, expected);
 
-        restore (processor, framed (c.text));
+        restoreState (processor, framed (c.text));
 
         expected[0] = c.inputGain;
         expected[1] = c.amount;
@@ -379,7 +355,7 @@ TEST (SettingsStateReader, BadChunksChangeNothingTheyShouldNotAndLeaveTheProcess
         expected[0] = c.inputGain;
         expectSameBits (getParameterValues (processor), expected, c.name);
         EXPECT_TRUE (processesAudio (processor)) << c.name;
-        EXPECT_EQ (attributeOf (save (processor), "plugin"), "Trivolt Vosk Distortion") << c.name;
+        EXPECT_EQ (attributeOf (saveState (processor), "plugin"), "Trivolt Vosk Distortion") << c.name;
     }
 
     // A null pointer with a size is the caller's fault, yet still no reason to crash.
@@ -402,7 +378,7 @@ TEST (SettingsStateReader, RestoredValuesAreHeardFromTheNextSampleWithoutTelling
         setParameterValues (*processor, savedValues);
     }
 
-    const auto chunk = save (restored);
+    const auto chunk = saveState (restored);
 
     // Both play the defaults for a while, so that the periodic update is far away.
     for (auto* processor : { &restored, &reference })
@@ -428,7 +404,7 @@ TEST (SettingsStateReader, RestoredValuesAreHeardFromTheNextSampleWithoutTelling
     for (auto* parameter : restored.getParameters())
         parameter->addListener (&listener);
 
-    restore (restored, chunk);
+    restoreState (restored, chunk);
 
     restored.removeListener (&listener);
     for (auto* parameter : restored.getParameters())
@@ -445,11 +421,10 @@ TEST (SettingsStateReader, RestoredValuesAreHeardFromTheNextSampleWithoutTelling
     const auto referenceBlock = processTone (reference, 0.04f);
 
     EXPECT_EQ (restored.modeNumber.load(), 8);
-    expectSameAudio (restoredBlock, referenceBlock, "first block after the restore");
+    EXPECT_TRUE (sameAudio (restoredBlock, referenceBlock)) << "first block after the restore";
 
     // The oversampling factor the update chose takes effect in the block after.
-    expectSameAudio (processTone (restored, 0.05f),
-                     processTone (reference, 0.05f),
-                     "second block after the restore");
+    EXPECT_TRUE (sameAudio (processTone (restored, 0.05f), processTone (reference, 0.05f)))
+        << "second block after the restore";
     EXPECT_EQ (restored.getLatencySamples(), reference.getLatencySamples());
 }

@@ -1,18 +1,14 @@
 #include "processor/MainAudioProcessor.h"
+#include "support/BusLayouts.h"
+#include "support/ProductParameters.h"
 
 #include <gtest/gtest.h>
+
+using namespace trivolt::test;
 
 namespace
 {
     using Layout = juce::AudioProcessor::BusesLayout;
-
-    Layout makeLayout (std::initializer_list<juce::AudioChannelSet> inputs, std::initializer_list<juce::AudioChannelSet> outputs)
-    {
-        Layout layout;
-        layout.inputBuses.addArray (inputs);
-        layout.outputBuses.addArray (outputs);
-        return layout;
-    }
 } // namespace
 
 TEST (Shell, AnswersTheHostsFixedQueries)
@@ -51,7 +47,7 @@ TEST (Shell, HasTheSevenParametersInOrderWithTheirDefaults)
     const Expected expected[] = {
         { "inputgain", "Input gain", 0.68f, processor.inputGainParameter },
         { "amount", "Amount", 0.33f, processor.amountParameter },
-        { "mode", "Mode", 3.0f / 19.0f, processor.modeParameter },
+        { "mode", "Mode", modeValue (3), processor.modeParameter },
         { "low", "Low cut", 0.0f, processor.lowCutParameter },
         { "tweak", "Cannon", 0.5f, processor.tweakParameter },
         { "high", "High cut", 1.0f, processor.highCutParameter },
@@ -84,7 +80,7 @@ TEST (Shell, ListsReachUnnamedStepsOnlyFromTheHost)
 
     EXPECT_EQ (processor.modeParameter->getStepCount(), 20);
     EXPECT_EQ (processor.modeParameter->getChoiceNames().size(), 14u);
-    EXPECT_EQ (processor.modeParameter->getChoiceIndexForValue (14.0f / 19.0f), 14);
+    EXPECT_EQ (processor.modeParameter->getChoiceIndexForValue (modeValue (14)), 14);
     EXPECT_EQ (processor.modeParameter->getChoiceIndexForValue (1.0f), 19);
     EXPECT_EQ (processor.modeParameter->getChoiceNames()[12], "Cannon");
 

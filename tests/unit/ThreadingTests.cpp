@@ -1,4 +1,6 @@
 #include "processor/MainAudioProcessor.h"
+#include "support/AudioBlocks.h"
+#include "support/ProductParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -81,12 +83,7 @@ namespace
 
                 processor.processBlock (buffer, midi);
 
-                for (int channel = 0; channel < 2; ++channel)
-                    for (int i = 0; i < testBlock; ++i)
-                    {
-                        const auto magnitude = std::abs (buffer.getSample (channel, i));
-                        loudest = std::isfinite (magnitude) ? std::max (loudest, magnitude) : std::numeric_limits<float>::infinity();
-                    }
+                loudest = std::max (loudest, trivolt::test::peakOrInfinity (buffer));
 
                 ++progress.audioBlocks;
             }
@@ -187,7 +184,5 @@ TEST (Threading, AudioRunsWhileKnobsMoveTheHostAutomatesAndStateIsSavedAndRestor
 
     // After the storm a restored state still sets every parameter, and the audio follows.
     processor.setStateInformation (initialState.getData(), (int) initialState.getSize());
-    const float defaults[] = { 0.68f, 0.33f, 3.0f / 19.0f, 0.0f, 0.5f, 1.0f, 0.0f };
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ (processor.getParameters()[i]->getValue(), defaults[i]) << processor.getParameters()[i]->getName (100);
+    EXPECT_EQ (trivolt::test::getParameterValues (processor), trivolt::test::defaultParameterValues);
 }

@@ -1,6 +1,7 @@
 #include "framework/AudioParameterFloatTrivoltValueText.h"
 #include "processor/MainAudioProcessor.h"
 #include "support/DecimalCommaLocale.h"
+#include "support/ProductParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -106,10 +107,9 @@ TEST (ValueText, EveryListStepShowsItsNameOrNothing)
 {
     const MainAudioProcessor processor;
 
-    const std::vector<std::string> modeTexts { "Red crust", "Phobos",  "Deimos",  "Cratered", "God of iron",
-                                               "Battle axe", "Scarred", "Bruises", "Rusty",    "Steel pain",
-                                               "Crunch",    "Shatter", "Cannon",  "Halberd",  "",
-                                               "",          "",        "",        "",         "" };
+    // The six steps after the named modes show nothing.
+    std::vector<std::string> modeTexts (std::begin (trivolt::test::modeNames), std::end (trivolt::test::modeNames));
+    modeTexts.resize (20);
     const std::vector<std::string> qualityTexts { "1x", "2x", "4x", "8x", "16x", "" };
 
     struct ListCase

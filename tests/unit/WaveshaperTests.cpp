@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace trivolt::test;
+
 namespace
 {
     constexpr double pi = 3.14159265358979323846;
@@ -387,10 +389,6 @@ namespace
             out = processor.processSample ({ input, input }).left;
         return out;
     }
-
-    const char* const modeNames[] = { "Red crust",  "Phobos",  "Deimos",  "Cratered", "God of iron",
-                                      "Battle axe", "Scarred", "Bruises", "Rusty",    "Steel pain",
-                                      "Crunch",     "Shatter", "Cannon",  "Halberd" };
 } // namespace
 
 //==============================================================================
@@ -788,7 +786,9 @@ TEST (Waveshaper, OutputStaysWithinThirtyUnderExtremeInput)
 
         EXPECT_LE (largest, 30.0f);
         if (modeIndex >= 14)
+        {
             EXPECT_EQ (largest, 30.0f); // 3.16 x 30 would come through unlimited
+        }
     }
 }
 

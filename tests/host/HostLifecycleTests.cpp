@@ -1,9 +1,9 @@
-#include "host/ConformanceHost.h"
+#include "support/HostedPlugin.h"
+#include "support/ProductParameters.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <dlfcn.h>
 #include <iostream>
 #include <thread>
 
@@ -15,42 +15,25 @@ namespace
     constexpr int blocksWithEditorOpen = 3;
     constexpr int testBlock = 256;
 
-    bool hasDisplay()
-    {
-        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-    }
-
-    // Without a window manager (Xvfb in CI) some of JUCE's window property requests fail with
-    // BadAtom, and Xlib's default handler would end the process; hosts install their own handler.
-    void installForgivingXErrorHandler()
-    {
-        using ErrorHandler = int (*) (void*, void*);
-        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
-
-        if (auto* xlib = dlopen ("libX11.so.6", RTLD_LAZY))
-            if (auto setHandler = (SetErrorHandler) dlsym (xlib, "XSetErrorHandler"))
-                setHandler ([] (void*, void*) { return 0; });
-    }
-
-    void processSomeBlocks (ConformanceHost& host, TestSignal& signal, int blocks)
+    void processSomeBlocks (HostedPlugin& host, TestSignal& signal, int blocks)
     {
         EXPECT_LE (play (host, signal, 2, testBlock, blocks).peak, 30.0f);
     }
 } // namespace
 
 //==============================================================================
-TEST (ConformanceLifecycle, CreateProcessOpenAndCloseTheEditorDestroyFiftyTimes)
+TEST (HostLifecycle, CreateProcessOpenAndCloseTheEditorDestroyFiftyTimes)
 {
     const auto onScreen = hasDisplay();
     if (onScreen)
-        installForgivingXErrorHandler();
+        ignoreXErrors();
     else
         std::cout << "No display: editors are created and deleted without being shown.\n";
 
     for (int round = 0; round < lifecycleRounds; ++round)
     {
         SCOPED_TRACE ("round " + juce::String (round));
-        ConformanceHost host (48000.0, testBlock);
+        HostedPlugin host (48000.0, testBlock);
         ASSERT_TRUE (host.isLoaded()) << host.loadError;
         host.prepare();
         host.automate (qualityIndex, qualityValueForFactor (round % 2 == 0 ? 4 : 1));

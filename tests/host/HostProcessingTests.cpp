@@ -1,4 +1,5 @@
-#include "host/ConformanceHost.h"
+#include "support/HostedPlugin.h"
+#include "support/ProductParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,12 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST (ConformanceProcessing, EveryRateBlockSizeAndFactorGivesFiniteBoundedAudio)
+TEST (HostProcessing, EveryRateBlockSizeAndFactorGivesFiniteBoundedAudio)
 {
     for (const auto rate : sampleRates)
         for (const auto factor : factors)
         {
-            ConformanceHost host (rate, blockSizes[std::size (blockSizes) - 1]);
+            HostedPlugin host (rate, blockSizes[std::size (blockSizes) - 1]);
             ASSERT_TRUE (host.isLoaded()) << host.loadError;
 
             // Full drive, so that the clamp and the oversampler's filters both get work.
@@ -50,7 +51,7 @@ TEST (ConformanceProcessing, EveryRateBlockSizeAndFactorGivesFiniteBoundedAudio)
         }
 }
 
-TEST (ConformanceProcessing, ASampleRateChangeByTheHostReachesTheSignalPath)
+TEST (HostProcessing, ASampleRateChangeByTheHostReachesTheSignalPath)
 {
     // "Crunch" at amount 0 is a plain delay of (1,024 samples per 48 kHz) - 1: where an impulse
     // comes out tells which sample rate the signal path works at.
@@ -61,9 +62,9 @@ TEST (ConformanceProcessing, ASampleRateChangeByTheHostReachesTheSignalPath)
     };
 
     constexpr int blockSize = 4096;
-    ConformanceHost host (48000.0, blockSize);
+    HostedPlugin host (48000.0, blockSize);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
-    host.automate (modeIndex, 10.0f / 19.0f);
+    host.automate (modeIndex, modeValue (10));
     host.automate (amountIndex, 0.0f);
 
     for (const auto& testCase : { RateCase { 48000.0, 1023 }, RateCase { 96000.0, 2047 }, RateCase { 44100.0, 940 } })

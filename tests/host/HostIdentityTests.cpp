@@ -1,27 +1,26 @@
-#include "host/ConformanceHost.h"
+#include "support/HostedPlugin.h"
 
+// The VST3 SDK's headers are not written for JUCE's strict warnings.
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wshadow-field-in-constructor")
 #include <pluginterfaces/base/ipluginbase.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
 
 using namespace trivolt::test;
 
 namespace
 {
 #if JUCE_WINDOWS
-    // There the build hands the tests the module file inside the bundle, as JUCE's hosting wants.
-    juce::File getBundleBinary() { return getBuiltBundle(); }
-
     constexpr const char* moduleEntryName = "InitDll";
     constexpr const char* moduleExitName = "ExitDll";
     using ModuleEntryFunction = bool (*)();
     bool callModuleFunction (void* function) { return ((ModuleEntryFunction) function)(); }
 #else
-    juce::File getBundleBinary()
-    {
-        return getBuiltBundle().getChildFile ("Contents/x86_64-linux").getChildFile ("Trivolt Vosk Distortion.so");
-    }
-
     constexpr const char* moduleEntryName = "ModuleEntry";
     constexpr const char* moduleExitName = "ModuleExit";
     using ModuleEntryFunction = bool (*) (void*);
@@ -37,10 +36,10 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST (ConformanceIdentity, ModuleExportsTheEntryPointsAndFactoryDescribesTheProduct)
+TEST (HostIdentity, ModuleExportsTheEntryPointsAndFactoryDescribesTheProduct)
 {
     juce::DynamicLibrary module;
-    ASSERT_TRUE (module.open (getBundleBinary().getFullPathName())) << getBundleBinary().getFullPathName();
+    ASSERT_TRUE (module.open (getBuiltModule().getFullPathName())) << getBuiltModule().getFullPathName();
 
     for (auto* symbol : { "GetPluginFactory", moduleEntryName, moduleExitName })
         EXPECT_NE (module.getFunction (symbol), nullptr) << symbol;
@@ -92,7 +91,7 @@ TEST (ConformanceIdentity, ModuleExportsTheEntryPointsAndFactoryDescribesTheProd
     EXPECT_TRUE (callModuleFunction (exit));
 }
 
-TEST (ConformanceIdentity, ScanAndRescanGiveTheSameIdentityAndBothInstantiate)
+TEST (HostIdentity, ScanAndRescanGiveTheSameIdentityAndBothInstantiate)
 {
     const auto first = describeBuiltPlugin();
     const auto second = describeBuiltPlugin();
@@ -103,6 +102,8 @@ TEST (ConformanceIdentity, ScanAndRescanGiveTheSameIdentityAndBothInstantiate)
     EXPECT_TRUE (first.category.contains ("Distortion")) << first.category;
     EXPECT_EQ (first.pluginFormatName, "VST3");
     EXPECT_FALSE (first.isInstrument);
+    EXPECT_EQ (first.numInputChannels, 2);
+    EXPECT_EQ (first.numOutputChannels, 2);
     EXPECT_NE (first.uniqueId, 0);
 
     EXPECT_EQ (describeIdentity (first), describeIdentity (second));
@@ -136,9 +137,9 @@ TEST (ConformanceIdentity, ScanAndRescanGiveTheSameIdentityAndBothInstantiate)
     }
 }
 
-TEST (ConformanceIdentity, HostQueriesGetTheFixedAnswers)
+TEST (HostIdentity, HostQueriesGetTheFixedAnswers)
 {
-    ConformanceHost host (48000.0, 512);
+    HostedPlugin host (48000.0, 512);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
     auto& plugin = *host.plugin;
 

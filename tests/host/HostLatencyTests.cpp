@@ -1,4 +1,5 @@
-#include "host/ConformanceHost.h"
+#include "support/HostedPlugin.h"
+#include "support/ProductParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ namespace
 
     // The whole-sample latencies of JUCE's half-band equiripple oversampler at maximum quality
     // (49, 59.5, 64.25, 66.125 and 66.875 samples for one to five stages), rounded down.
-    const float cratered = 3.0f / 19.0f;
-    const float cannon = 12.0f / 19.0f;
+    const float cratered = modeValue (3);
+    const float cannon = modeValue (12);
 
     const LatencyStep latencySteps[] = {
         { "4x", cratered, 4, 59 },
@@ -32,10 +33,10 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST (ConformanceLatency, HostSeesTheOversamplerLatencyAfterEachFactorChange)
+TEST (HostLatency, HostSeesTheOversamplerLatencyAfterEachFactorChange)
 {
     constexpr int blockSize = 256;
-    ConformanceHost host (48000.0, blockSize);
+    HostedPlugin host (48000.0, blockSize);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
     host.prepare();
     EXPECT_EQ (host.plugin->getLatencySamples(), 0);

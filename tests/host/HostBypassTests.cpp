@@ -1,4 +1,6 @@
-#include "host/ConformanceHost.h"
+#include "support/AudioBlocks.h"
+#include "support/HostedPlugin.h"
+#include "support/ProductParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,7 @@ namespace
     };
 
     /** Plays a block through the host, keeping its input; returns its output. */
-    juce::AudioBuffer<float> playBlock (ConformanceHost& host, InputHistory& history, const juce::AudioBuffer<float>& input)
+    juce::AudioBuffer<float> playBlock (HostedPlugin& host, InputHistory& history, const juce::AudioBuffer<float>& input)
     {
         history.add (input);
         juce::AudioBuffer<float> output;
@@ -74,7 +76,7 @@ namespace
     }
 
     /** A loaded, prepared instance that has played a few blocks unbypassed at a factor. */
-    void startAtFactor (ConformanceHost& host, InputHistory& history, TestSignal& signal, int factor, int latency)
+    void startAtFactor (HostedPlugin& host, InputHistory& history, TestSignal& signal, int factor, int latency)
     {
         host.prepare();
         host.automate (qualityIndex, qualityValueForFactor (factor));
@@ -86,7 +88,7 @@ namespace
         {
             signal.fill (input);
             const auto output = playBlock (host, history, input);
-            ASSERT_FALSE (sameSamples (input, output)) << "the effect must change the audio before it is bypassed";
+            ASSERT_FALSE (sameAudio (output, input)) << "the effect must change the audio before it is bypassed";
         }
 
         ASSERT_TRUE (pumpMessagesUntil ([&] { return host.plugin->getLatencySamples() == latency; }))
@@ -95,7 +97,7 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST (ConformanceBypass, AfterTheSwitchAnImpulseComesOutExactlyTheReportedLatencyLate)
+TEST (HostBypass, AfterTheSwitchAnImpulseComesOutExactlyTheReportedLatencyLate)
 {
     struct Case
     {
@@ -106,7 +108,7 @@ TEST (ConformanceBypass, AfterTheSwitchAnImpulseComesOutExactlyTheReportedLatenc
     for (const auto& c : { Case { 1, 0 }, Case { 2, 49 }, Case { 4, 59 }, Case { 32, 66 } })
     {
         SCOPED_TRACE (std::to_string (c.factor) + "x");
-        ConformanceHost host (rate, blockSize);
+        HostedPlugin host (rate, blockSize);
         ASSERT_TRUE (host.isLoaded()) << host.loadError;
         InputHistory history;
         TestSignal signal (rate, 0.8f);
@@ -128,9 +130,9 @@ TEST (ConformanceBypass, AfterTheSwitchAnImpulseComesOutExactlyTheReportedLatenc
     }
 }
 
-TEST (ConformanceBypass, AFactorChangedWhileBypassedMovesTheDelayToTheNewLatencyFromTheNextBlock)
+TEST (HostBypass, AFactorChangedWhileBypassedMovesTheDelayToTheNewLatencyFromTheNextBlock)
 {
-    ConformanceHost host (rate, blockSize);
+    HostedPlugin host (rate, blockSize);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
     InputHistory history;
     TestSignal signal (rate, 0.8f);

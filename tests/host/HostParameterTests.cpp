@@ -1,4 +1,6 @@
-#include "host/ConformanceHost.h"
+#include "support/DecimalCommaLocale.h"
+#include "support/HostedPlugin.h"
+#include "support/ProductParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,7 @@ namespace
     const ParameterFace parameterFaces[] = {
         { "Input gain", 0.68f },
         { "Amount", 0.33f },
-        { "Mode", 3.0f / 19.0f },
+        { "Mode", modeValue (3) },
         { "Low cut", 0.0f },
         { "Cannon", 0.5f },
         { "High cut", 1.0f },
@@ -41,10 +43,10 @@ namespace
         { amountIndex, 0.33f, "33 %" },
         { amountIndex, 0.125f, "13 %" },
         { modeIndex, 0.0f, "Red crust" },
-        { modeIndex, 3.0f / 19.0f, "Cratered" },
-        { modeIndex, 12.0f / 19.0f, "Cannon" },
-        { modeIndex, 13.0f / 19.0f, "Halberd" },
-        { modeIndex, 14.0f / 19.0f, "" },
+        { modeIndex, modeValue (3), "Cratered" },
+        { modeIndex, modeValue (12), "Cannon" },
+        { modeIndex, modeValue (13), "Halberd" },
+        { modeIndex, modeValue (14), "" },
         { modeIndex, 1.0f, "" },
         { lowCutIndex, 0.0f, "20.0 Hz" },
         { lowCutIndex, 0.5f, "200 Hz" },
@@ -64,9 +66,9 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST (ConformanceParameters, HostSeesSevenContinuousParametersAndTheBypass)
+TEST (HostParameters, HostSeesSevenContinuousParametersAndTheBypass)
 {
-    ConformanceHost host (testRate, testBlock);
+    HostedPlugin host (testRate, testBlock);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
 
     const auto& parameters = host.plugin->getParameters();
@@ -93,30 +95,49 @@ TEST (ConformanceParameters, HostSeesSevenContinuousParametersAndTheBypass)
     EXPECT_EQ (bypass->getValue(), 0.0f);
 }
 
-TEST (ConformanceParameters, HostGetsTheValueTextsWhateverLengthItAsksFor)
+TEST (HostParameters, HostGetsTheValueTextsWhateverLengthItAsksFor)
 {
-    ConformanceHost host (testRate, testBlock);
+    HostedPlugin host (testRate, testBlock);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
 
+    // The VST3 interface carries no length: the plug-in hands over its whole text, and JUCE's
+    // host side then cuts it to the length its caller asked for.
     for (const auto& testCase : valueTexts)
     {
         auto& parameter = host.parameter (testCase.parameterIndex);
         SCOPED_TRACE (parameter.getName (100) + " at " + juce::String (testCase.value));
 
-        EXPECT_EQ (parameter.getText (testCase.value, 1024), juce::String (testCase.text));
-        EXPECT_EQ (parameter.getText (testCase.value, 128), juce::String (testCase.text));
+        for (const auto maximumLength : { 2, 8, 128, 1024 })
+            EXPECT_EQ (parameter.getText (testCase.value, maximumLength),
+                       juce::String (testCase.text).substring (0, maximumLength))
+                << "length " << maximumLength;
     }
 
     EXPECT_EQ (host.parameter (modeIndex).getCurrentValueAsText(), "Cratered");
     EXPECT_EQ (host.parameter (qualityIndex).getCurrentValueAsText(), "1x");
 }
 
-TEST (ConformanceParameters, AutomationWithinABlockIsHeardFromTheNextBlock)
+TEST (HostParameters, HostInADecimalCommaLocaleStillGetsDecimalPoints)
+{
+    ScopedDecimalCommaLocale locale;
+
+    if (! locale.isActive())
+        GTEST_SKIP() << "this machine has no locale that writes a decimal comma";
+
+    HostedPlugin host (testRate, testBlock);
+    ASSERT_TRUE (host.isLoaded()) << host.loadError;
+
+    EXPECT_EQ (host.parameter (inputGainIndex).getText (0.5f, 1024), "-8.1 dB");
+    EXPECT_EQ (host.parameter (lowCutIndex).getText (0.0f, 1024), "20.0 Hz");
+    EXPECT_EQ (host.parameter (highCutIndex).getText (0.75f, 1024), "6.3 kHz");
+}
+
+TEST (HostParameters, AutomationWithinABlockIsHeardFromTheNextBlock)
 {
     // Two instances run the same audio; only one of them gets an automation event while its
     // first block plays. The difference must show from the very first sample of the next block.
-    ConformanceHost automated (testRate, testBlock);
-    ConformanceHost untouched (testRate, testBlock);
+    HostedPlugin automated (testRate, testBlock);
+    HostedPlugin untouched (testRate, testBlock);
     ASSERT_TRUE (automated.isLoaded() && untouched.isLoaded()) << automated.loadError;
     automated.prepare();
     untouched.prepare();
@@ -124,7 +145,7 @@ TEST (ConformanceParameters, AutomationWithinABlockIsHeardFromTheNextBlock)
     TestSignal signal (testRate, 0.5f);
     juce::AudioBuffer<float> input (2, testBlock), first (2, testBlock), second (2, testBlock);
 
-    const auto runBlock = [&] (ConformanceHost& host, juce::AudioBuffer<float>& buffer)
+    const auto runBlock = [&] (HostedPlugin& host, juce::AudioBuffer<float>& buffer)
     {
         buffer.makeCopyOf (input);
         host.process (buffer);
@@ -133,7 +154,7 @@ TEST (ConformanceParameters, AutomationWithinABlockIsHeardFromTheNextBlock)
     signal.fill (input);
     runBlock (untouched, first);
     runBlock (automated, second);
-    ASSERT_TRUE (sameSamples (first, second)) << "the two instances must start alike";
+    ASSERT_TRUE (sameAudio (first, second)) << "the two instances must start alike";
 
     // "Amount" at 0 makes the default mode's shaper give exactly 0, whatever its input.
     automated.automate (amountIndex, 0.0f);

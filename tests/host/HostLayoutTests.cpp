@@ -1,4 +1,6 @@
-#include "host/ConformanceHost.h"
+#include "support/BusLayouts.h"
+#include "support/HostedPlugin.h"
+#include "support/ProductParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -27,28 +29,20 @@ namespace
             { "quadraphonic in and out", Set::quadraphonic(), Set::quadraphonic(), false },
         };
     }
-
-    juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (input);
-        layout.outputBuses.add (output);
-        return layout;
-    }
 } // namespace
 
 //==============================================================================
-TEST (ConformanceLayouts, HostNegotiationAcceptsMonoAndStereoAndRefusesTheRest)
+TEST (HostLayouts, HostNegotiationAcceptsMonoAndStereoAndRefusesTheRest)
 {
     for (const auto& testCase : layoutCases())
     {
         SCOPED_TRACE (testCase.what);
-        ConformanceHost host (48000.0, 256);
+        HostedPlugin host (48000.0, 256);
         ASSERT_TRUE (host.isLoaded()) << host.loadError;
         auto& plugin = *host.plugin;
 
         const auto before = plugin.getBusesLayout();
-        const auto requested = makeLayout (testCase.input, testCase.output);
+        const auto requested = makeLayout ({ testCase.input }, { testCase.output });
 
         EXPECT_EQ (plugin.checkBusesLayoutSupported (requested), testCase.accepted);
         EXPECT_EQ (plugin.setBusesLayout (requested), testCase.accepted);
@@ -66,15 +60,15 @@ TEST (ConformanceLayouts, HostNegotiationAcceptsMonoAndStereoAndRefusesTheRest)
     }
 }
 
-TEST (ConformanceLayouts, RefusedLayoutsLeaveTheInstanceWorkingInStereo)
+TEST (HostLayouts, RefusedLayoutsLeaveTheInstanceWorkingInStereo)
 {
-    ConformanceHost host (48000.0, 256);
+    HostedPlugin host (48000.0, 256);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
     auto& plugin = *host.plugin;
 
     for (const auto& testCase : layoutCases())
         if (! testCase.accepted)
-            plugin.setBusesLayout (makeLayout (testCase.input, testCase.output));
+            plugin.setBusesLayout (makeLayout ({ testCase.input }, { testCase.output }));
 
     EXPECT_EQ (plugin.getTotalNumInputChannels(), 2);
     EXPECT_EQ (plugin.getTotalNumOutputChannels(), 2);
@@ -86,14 +80,15 @@ TEST (ConformanceLayouts, RefusedLayoutsLeaveTheInstanceWorkingInStereo)
     EXPECT_GT (played.energy, 0.0);
 }
 
-TEST (ConformanceLayouts, MonoInstanceProcessesAtEveryFactor)
+TEST (HostLayouts, MonoInstanceProcessesAtEveryFactor)
 {
     for (const int factor : { 1, 4, 32 })
     {
         SCOPED_TRACE ("factor " + juce::String (factor));
-        ConformanceHost host (48000.0, 256);
+        HostedPlugin host (48000.0, 256);
         ASSERT_TRUE (host.isLoaded()) << host.loadError;
-        ASSERT_TRUE (host.plugin->setBusesLayout (makeLayout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
+        const auto mono = juce::AudioChannelSet::mono();
+        ASSERT_TRUE (host.plugin->setBusesLayout (makeLayout ({ mono }, { mono })));
         host.prepare();
         host.automate (qualityIndex, qualityValueForFactor (factor));
 
@@ -104,11 +99,11 @@ TEST (ConformanceLayouts, MonoInstanceProcessesAtEveryFactor)
     }
 }
 
-TEST (ConformanceLayouts, SwitchingBetweenStereoAndMonoWhileOversampledKeepsWorking)
+TEST (HostLayouts, SwitchingBetweenStereoAndMonoWhileOversampledKeepsWorking)
 {
     // A track turned from stereo to mono and back: the oversampler was built for the other
     // channel count and the factor stays the same.
-    ConformanceHost host (48000.0, 256);
+    HostedPlugin host (48000.0, 256);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
     host.automate (qualityIndex, qualityValueForFactor (32));
 
@@ -120,7 +115,7 @@ TEST (ConformanceLayouts, SwitchingBetweenStereoAndMonoWhileOversampledKeepsWork
     {
         SCOPED_TRACE (set.getDescription());
         host.plugin->releaseResources();
-        ASSERT_TRUE (host.plugin->setBusesLayout (makeLayout (set, set)));
+        ASSERT_TRUE (host.plugin->setBusesLayout (makeLayout ({ set }, { set })));
         host.prepare();
 
         const auto played = play (host, signal, set.size(), 256, 6);
