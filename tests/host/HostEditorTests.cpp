@@ -39,11 +39,14 @@ namespace
         if (frame.getWidth() != side || frame.getHeight() != side)
             return false;
 
+        // Where the screen cannot be read, the frame's size is all there is to check.
+        if (! screenCanBeRead)
+            return true;
+
         const auto screen = grabWindowFromScreen (frame);
 
-        // Where the screen cannot be read, the frame's size is all there is to check.
         if (! screen.isValid())
-            return true;
+            return false;
 
         const auto rightEdge = juce::Rectangle<int> (side - 3, side / 2 - 10, 2, 20);
         const auto bottomEdge = juce::Rectangle<int> (side / 2 - 10, side - 3, 20, 2);
