@@ -49,7 +49,8 @@ file (GLOB TRIVOLT_HOST_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DI
 
 add_executable (trivolt_host_tests
     ${TRIVOLT_HOST_TEST_SOURCES}
-    tests/support/JuceTestMain.cpp)
+    tests/support/JuceTestMain.cpp
+    tests/support/X11Screen.cpp)
 target_include_directories (trivolt_host_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 trivolt_link_vst3_host (trivolt_host_tests)
 trivolt_use_strict_warnings (trivolt_host_tests)

@@ -53,7 +53,8 @@ MainAudioProcessorEditor::MainAudioProcessorEditor (MainAudioProcessor& processo
     : AudioProcessorEditor (processorToEdit), audioProcessor (processorToEdit)
 {
     setResizable (true, true);
-    setResizeLimits (minimumSize, minimumSize, maximumSize, maximumSize);
+    sizeConstrainer.setSizeLimits (minimumSize, minimumSize, maximumSize, maximumSize);
+    setConstrainer (&sizeConstrainer);
     setSize (initialSize, initialSize);
     setLookAndFeel (&editorLookAndFeel);
 
@@ -148,13 +149,17 @@ void MainAudioProcessorEditor::paint (juce::Graphics& g)
 
 void MainAudioProcessorEditor::resized()
 {
-    // The host and the corner grip may ask for any shape; the window answers with the square of
-    // the mean side, and the nested resized call from setBounds lays that square out.
+    // A size set without asking the constrainer may have any shape; the window answers with a
+    // square by the constrainer's own rule, and the nested resized call from setBounds lays that
+    // square out.
     if (! inResize && getWidth() != getHeight())
     {
-        const auto side = (getWidth() + getHeight()) / 2;
-        const juce::ScopedValueSetter<bool> squaring (inResize, true);
-        setBounds (getX(), getY(), side, side);
+        const auto side = SquareSizeConstrainer::getSquareSide (getWidth(), getHeight());
+        {
+            const juce::ScopedValueSetter<bool> squaring (inResize, true);
+            setBounds (getX(), getY(), side, side);
+        }
+        announceSizeToParentLater();
         return;
     }
 
@@ -181,6 +186,23 @@ void MainAudioProcessorEditor::resized()
 void MainAudioProcessorEditor::placeKnob (ParameterSlider& knob, float x, float y, float size)
 {
     knob.setBounds ((int) x, (int) y, (int) size, (int) size);
+}
+
+void MainAudioProcessorEditor::announceSizeToParentLater()
+{
+    // A plug-in wrapper that sets the editor's size need not hear that the editor squared it:
+    // JUCE 7's VST3 client ignores its child's bounds while it resizes it, so the host's frame
+    // would keep the shape the host asked for. Told again once that resize is over, the client
+    // asks the host for the square.
+    if (getParentComponent() == nullptr)
+        return;
+
+    juce::MessageManager::callAsync ([editor = juce::Component::SafePointer<MainAudioProcessorEditor> (this)]
+    {
+        if (editor != nullptr)
+            if (auto* parent = editor->getParentComponent())
+                parent->childBoundsChanged (editor.getComponent());
+    });
 }
 
 juce::Rectangle<int> MainAudioProcessorEditor::getCaptionBounds (const juce::Component& knob) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/ParameterSlider.h"
+#include "editor/SquareSizeConstrainer.h"
 #include "editor/TrivoltLookAndFeel.h"
 #include "processor/MainAudioProcessor.h"
 
@@ -38,6 +39,7 @@ private:
     void updateKnobVisibility();
     void refreshKnobs();
     void placeKnob (ParameterSlider& knob, float x, float y, float size);
+    void announceSizeToParentLater();
 
     ParameterSlider inputGainSlider;
     ParameterSlider amountSlider;
@@ -51,6 +53,9 @@ private:
 
     // Destroyed before the knobs: the destructor detaches it from them first.
     TrivoltLookAndFeel editorLookAndFeel;
+
+    // Answers the host's and the corner grip's proposed sizes with the square the editor takes.
+    SquareSizeConstrainer sizeConstrainer;
 
     const int margin = 15;
     const int fontHeight = 16;

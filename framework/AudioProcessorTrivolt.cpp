@@ -22,12 +22,31 @@ namespace
         return x == x ? x : 0.0f;
     }
 
+    // The highest factor a product may ask for; the bypass delay is made long enough for its latency.
+    constexpr int highestOversamplingFactor = 32;
+
     int countOversamplingStages (int factor) noexcept
     {
         int stages = 0;
         for (; factor > 1; factor /= 2)
             ++stages;
         return stages;
+    }
+
+    std::unique_ptr<dsp::Oversampling<float>> makeOversampler (int numChannels, int factor)
+    {
+        return std::make_unique<dsp::Oversampling<float>> ((size_t) numChannels,
+                                                           (size_t) countOversamplingStages (factor),
+                                                           dsp::Oversampling<float>::filterHalfBandFIREquiripple,
+                                                           true,
+                                                           false);
+    }
+
+    /** The whole-sample latency of the highest factor, the longest that can be reported. */
+    int getLongestLatency()
+    {
+        static const int longest = (int) makeOversampler (1, highestOversamplingFactor)->getLatencyInSamples();
+        return longest;
     }
 } // namespace
 
@@ -36,6 +55,7 @@ AudioProcessorTrivolt::AudioProcessorTrivolt (const BusesProperties& buses)
     : AudioProcessor (buses)
 {
     addListener (&parameterChangeFlagger);
+    prepareBypassDelay();
 }
 
 AudioProcessorTrivolt::~AudioProcessorTrivolt()
@@ -58,6 +78,18 @@ void AudioProcessorTrivolt::prepareToPlay (double, int maximumExpectedSamplesPer
 
 void AudioProcessorTrivolt::releaseResources() {}
 
+void AudioProcessorTrivolt::numChannelsChanged()
+{
+    prepareBypassDelay();
+}
+
+void AudioProcessorTrivolt::prepareBypassDelay()
+{
+    // Hosts change the layout only while nothing is processed, so the audio thread never waits
+    // for this allocation.
+    bypassDelay.prepare (jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()), getLongestLatency());
+}
+
 void AudioProcessorTrivolt::beginBlock (AudioBuffer<float>&, int) {}
 
 //==============================================================================
@@ -67,6 +99,15 @@ void AudioProcessorTrivolt::processBlock (AudioBuffer<float>& buffer, MidiBuffer
 
     const auto numChannels = buffer.getNumChannels();
     const auto numSamples = buffer.getNumSamples();
+
+    bypassDelay.record (buffer, getTotalNumInputChannels());
+
+    // The oversampler's filters still hold what came in before the bypass; played now, it would
+    // put a moment of the past back in front of the present.
+    if (resumingAfterBypass && oversampler != nullptr)
+        oversampler->reset();
+
+    resumingAfterBypass = false;
 
     // A block longer than the oversampler was prepared for goes through in consecutive
     // sub-blocks, exactly as if the host had sent them one by one.
@@ -84,6 +125,11 @@ void AudioProcessorTrivolt::processBlock (AudioBuffer<float>& buffer, MidiBuffer
 
 int AudioProcessorTrivolt::getLongestSubBlock() const noexcept
 {
+    // At 1x no oversampler was prepared for a block length, and a cut would let a factor that
+    // the block's own first update asks for take effect in the middle of the host's block.
+    if ((int) builtOversamplingFactor == 1)
+        return maxOversampledSampleCount;
+
     return (int) jlimit<std::uint64_t> (1, (std::uint64_t) maxOversampledSampleCount, oversamplerBlockSize);
 }
 
@@ -130,10 +176,7 @@ void AudioProcessorTrivolt::processSubBlock (AudioBuffer<float>& buffer)
         sampleCounter = (sampleCounter + 1) & 0xffff;
 
         if (sampleCounter == 0 || parametersChanged.load (std::memory_order_relaxed))
-        {
-            parametersChanged.exchange (false, std::memory_order_acquire);
-            updateParameters();
-        }
+            runParameterUpdate();
 
         const auto output = processSample ({ inLeft, inRight });
         left[i] = output.left;
@@ -144,6 +187,32 @@ void AudioProcessorTrivolt::processSubBlock (AudioBuffer<float>& buffer)
 
     if (oversampled)
         oversampler->processSamplesDown (hostBlock);
+}
+
+void AudioProcessorTrivolt::runParameterUpdate()
+{
+    parametersChanged.exchange (false, std::memory_order_acquire);
+    updateParameters();
+}
+
+//==============================================================================
+void AudioProcessorTrivolt::processBlockBypassed (AudioBuffer<float>& buffer, MidiBuffer&)
+{
+    // The reported latency goes on changing as it would have without the bypass: a factor asked
+    // for in this block is built, and delays the dry signal, from the next block on.
+    updateOversampling (buffer.getNumChannels());
+
+    if (parametersChanged.load (std::memory_order_relaxed))
+        runParameterUpdate();
+
+    const auto numInputs = jmin (getTotalNumInputChannels(), buffer.getNumChannels());
+    const auto numOutputs = jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+
+    bypassDelay.process (buffer, numInputs, getLatencySamples());
+    resumingAfterBypass = true;
+
+    for (int channel = numInputs; channel < numOutputs; ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
 }
 
 //==============================================================================
@@ -160,11 +229,7 @@ void AudioProcessorTrivolt::updateOversampling (int numChannels)
 
     oversamplerChannels = jmax (1, numChannels);
     oversamplerBlockSize = maxBlockSize;
-    oversampler = std::make_unique<dsp::Oversampling<float>> ((size_t) oversamplerChannels,
-                                                                (size_t) countOversamplingStages (oversamplingFactor),
-                                                                dsp::Oversampling<float>::filterHalfBandFIREquiripple,
-                                                                true,
-                                                                false);
+    oversampler = makeOversampler (oversamplerChannels, oversamplingFactor);
     oversampler->reset();
     oversampler->initProcessing ((size_t) oversamplerBlockSize);
     setLatencySamples ((int) oversampler->getLatencyInSamples());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/BypassDelayLine.h"
 #include "framework/StereoFrame.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -20,7 +21,8 @@ namespace juce
     The framework's processor base. A product supplies a control-rate update and a per-sample
     stereo function; this class owns everything between the host's block and those two: the
     denormal guard, the oversampler with its latency report, the input limits, the sample counter
-    that forces periodic updates, and the writing of results back into the host's buffer.
+    that forces periodic updates, and the writing of results back into the host's buffer. Bypassed
+    blocks come out as the input, delayed by the reported latency.
 
     It also keeps a generic "settings" state and a program list for products that do not
     override those JUCE functions.
@@ -38,6 +40,14 @@ public:
 
     using AudioProcessor::processBlock;
     void processBlock (AudioBuffer<float>& buffer, MidiBuffer& midiMessages) override;
+
+    /** Passes the input through, delayed by the latency in force, so that a bypassed track keeps
+        the timing the host compensates for. */
+    using AudioProcessor::processBlockBypassed;
+    void processBlockBypassed (AudioBuffer<float>& buffer, MidiBuffer& midiMessages) override;
+
+    /** Makes the bypass delay room for the new layout's channels. */
+    void numChannelsChanged() override;
 
     //==============================================================================
     int getNumPrograms() override;
@@ -129,6 +139,8 @@ private:
 
     void processSubBlock (AudioBuffer<float>& buffer);
     int getLongestSubBlock() const noexcept;
+    void runParameterUpdate();
+    void prepareBypassDelay();
 
     /** Host automation reaches the processor's listeners; it must reach the signal path too. */
     struct ParameterChangeFlagger final : public AudioProcessorListener
@@ -142,6 +154,8 @@ private:
     ParameterChangeFlagger parameterChangeFlagger { parametersChanged };
     int oversamplerChannels = 0;
     std::uint64_t oversamplerBlockSize = defaultMaxBlockSize;
+    BypassDelayLine bypassDelay;
+    bool resumingAfterBypass = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioProcessorTrivolt)
 };

@@ -20,6 +20,13 @@ inline void process (juce::AudioProcessor& processor, juce::AudioBuffer<float>& 
     processor.processBlock (buffer, midi);
 }
 
+/** Runs one block through the processor as a host's audio callback does while its bypass is on. */
+inline void processBypassed (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    processor.processBlockBypassed (buffer, midi);
+}
+
 /** One silent stereo sample through the block loop, which takes up and clears a pending update. */
 inline void runOneSample (juce::AudioProcessor& processor)
 {

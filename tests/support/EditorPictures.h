@@ -64,4 +64,15 @@ inline bool containsColour (const juce::Image& image, juce::Rectangle<int> area,
     return false;
 }
 
+/** Whether every pixel inside an area is within a tolerance of a colour. */
+inline bool isFilledWithColour (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
+{
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (! coloursAgree (image.getPixelAt (x, y), colour, tolerance))
+                return false;
+
+    return true;
+}
+
 } // namespace trivolt::test

@@ -1,6 +1,5 @@
-#include "framework/AudioParameterFloatTrivolt.h"
-#include "framework/AudioProcessorTrivolt.h"
 #include "support/AudioBlocks.h"
+#include "support/BlockLoopProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -8,97 +7,10 @@
 #include <limits>
 #include <vector>
 
-using trivolt::test::peakOrInfinity;
-using trivolt::test::process;
+using namespace trivolt::test;
 
 namespace
 {
-
-/** A product on the framework that records what the block loop hands it. Its sound is a gain
-    read at control rate, so that a test hears when an update has happened. */
-class ProbeProcessor final : public juce::AudioProcessorTrivolt
-{
-public:
-    using BusesProperties = juce::AudioProcessor::BusesProperties;
-
-    explicit ProbeProcessor (const BusesProperties& buses = stereoBuses())
-        : AudioProcessorTrivolt (buses)
-    {
-        addParameter (gainParameter = new juce::AudioParameterFloatTrivolt ("gain", "Gain", 0.0f, 1.0f, 1.0f, 0, ""));
-        inputs.reserve (1 << 20);
-    }
-
-    static BusesProperties stereoBuses()
-    {
-        return BusesProperties()
-            .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-            .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
-    }
-
-    const juce::String getName() const override { return "Probe"; }
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-
-    void updateParameters() override
-    {
-        updateSampleIndices.push_back (loopSamples);
-        gain = gainParameter->get();
-        oversamplingFactor = requestedFactor;
-    }
-
-    juce::StereoFrame processSample (juce::StereoFrame input) override
-    {
-        ++loopSamples;
-        if (recordInputs)
-            inputs.push_back (input);
-        return { input.left * gain + leftOffset, input.right * gain + rightOffset };
-    }
-
-    void beginBlock (juce::AudioBuffer<float>&, int oversampledCount) override
-    {
-        beginBlockCounts.push_back (oversampledCount);
-    }
-
-    int getSampleCounter() const { return sampleCounter; }
-    int getFactor() const { return oversamplingFactor; }
-    bool hasOversampler() const { return oversampler != nullptr; }
-
-    juce::AudioParameterFloatTrivolt* gainParameter = nullptr;
-    int requestedFactor = 1;
-    float gain = 1.0f;
-    float leftOffset = 0.0f;
-    float rightOffset = 0.0f;
-    bool recordInputs = true;
-    long long loopSamples = 0;
-    std::vector<long long> updateSampleIndices;
-    std::vector<int> beginBlockCounts;
-    std::vector<juce::StereoFrame> inputs;
-};
-
-ProbeProcessor::BusesProperties busesOf (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
-{
-    return ProbeProcessor::BusesProperties().withInput ("Input", in, true).withOutput ("Output", out, true);
-}
-
-juce::AudioBuffer<float> constantBuffer (int channels, int samples, float value)
-{
-    juce::AudioBuffer<float> buffer (channels, samples);
-    for (int channel = 0; channel < channels; ++channel)
-        juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), value, samples);
-    return buffer;
-}
-
-juce::AudioBuffer<float> sineBuffer (int channels, int samples)
-{
-    juce::AudioBuffer<float> buffer (channels, samples);
-    for (int channel = 0; channel < channels; ++channel)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (channel, i, 0.5f * std::sin (0.01f * (float) i + (float) channel));
-    return buffer;
-}
 
 // The whole-sample latencies of JUCE's half-band equiripple oversampler at maximum quality
 // (49, 59.5, 64.25, 66.125 and 66.875 samples for one to five stages), rounded down.
@@ -240,6 +152,50 @@ TEST (BlockLoopBlocks, TheFirstBlockIsNeverOversampledTheSecondIs)
     EXPECT_EQ (processor.loopSamples, 64 + 4 * 64);
     EXPECT_EQ (processor.beginBlockCounts.back(), 256);
     EXPECT_EQ (processor.getLatencySamples(), 59);
+}
+
+TEST (BlockLoopBlocks, AOneTimesBlockRunsWholeUpTo524288SamplesSoTheFirstUpdatesFactorWaits)
+{
+    struct Case
+    {
+        const char* what;
+        int length;
+        std::vector<int> beginBlockCounts;
+        long long loopSamples;
+        int latencyAfter;
+    };
+
+    // The first update asks for 4x (latency 59). Only a 1x block too long for the loop's
+    // oversampled count is cut; the rest of it runs at 4x in pieces of 32,768 host samples.
+    const Case cases[] {
+        { "100,000 samples", 100000, { 100000 }, 100000, 0 },
+        { "524,288 samples", 524288, { 524288 }, 524288, 0 },
+        { "600,000 samples", 600000, { 524288, 131072, 131072, 40704 }, 524288 + 4 * 75712, 59 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ProbeProcessor processor;
+        processor.recordInputs = false;
+        processor.requestedFactor = 4;
+
+        auto buffer = sineBuffer (2, c.length);
+        process (processor, buffer);
+
+        EXPECT_EQ (processor.beginBlockCounts, c.beginBlockCounts) << c.what;
+        EXPECT_EQ (processor.loopSamples, c.loopSamples) << c.what;
+        EXPECT_EQ (processor.getLatencySamples(), c.latencyAfter) << c.what;
+
+        if (c.latencyAfter == 0)
+        {
+            EXPECT_EQ (processor.highestLatencySeen, 0) << c.what << ": no latency while the block runs";
+
+            auto next = sineBuffer (2, 64);
+            process (processor, next);
+            EXPECT_EQ (processor.loopSamples, c.loopSamples + 4 * 64) << c.what << ": the next block runs at 4x";
+            EXPECT_EQ (processor.getLatencySamples(), 59) << c.what;
+        }
+    }
 }
 
 TEST (BlockLoopBlocks, BlocksWithoutChannelsAreLeftAlone)

@@ -144,6 +144,49 @@ TEST (EditorLayout, SquaringKeepsTheTopLeftCorner)
     EXPECT_EQ (editor->getBounds(), Rect (0, 0, 485, 485));
 }
 
+TEST (EditorLayout, ItsConstrainerAnswersAProposedSizeWithTheSquareTheEditorWouldTake)
+{
+    MainAudioProcessor processor;
+    auto editor = createProductEditor (processor);
+    ASSERT_NE (editor, nullptr);
+    auto* constrainer = editor->getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        Rect previous, proposed;
+        bool stretchingTopLeft;
+        Rect answer;
+    };
+
+    const Rect opened { 0, 0, 410, 410 };
+
+    const Case cases[] {
+        { "500 x 400", opened, { 0, 0, 500, 400 }, false, { 0, 0, 450, 450 } },
+        { "501 x 400: the halved sum is cut", opened, { 0, 0, 501, 400 }, false, { 0, 0, 450, 450 } },
+        { "400 x 500", opened, { 0, 0, 400, 500 }, false, { 0, 0, 450, 450 } },
+        { "1000 x 200: each side is limited first", opened, { 0, 0, 1000, 200 }, false, { 0, 0, 485, 485 } },
+        { "100 x 900", opened, { 0, 0, 100, 900 }, false, { 0, 0, 485, 485 } },
+        { "900 x 900", opened, { 0, 0, 900, 900 }, false, { 0, 0, 720, 720 } },
+        { "100 x 100", opened, { 0, 0, 100, 100 }, false, { 0, 0, 250, 250 } },
+        { "600 x 600 is kept", opened, { 0, 0, 600, 600 }, false, { 0, 0, 600, 600 } },
+        { "dragged by the top left corner, the bottom right corner stays",
+          { 200, 100, 400, 350 }, { 100, 50, 500, 400 }, true, { 150, 0, 450, 450 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto bounds = c.proposed;
+        constrainer->checkBounds (bounds, c.previous, {}, c.stretchingTopLeft, c.stretchingTopLeft, ! c.stretchingTopLeft, ! c.stretchingTopLeft);
+        EXPECT_EQ (bounds, c.answer) << c.name;
+    }
+
+    // The corner grip goes through the constrainer, so the editor never has to square its size.
+    constrainer->setBoundsForComponent (editor.get(), Rect (0, 0, 1000, 200), false, false, true, true);
+    EXPECT_EQ (editor->getBounds(), Rect (0, 0, 485, 485));
+}
+
 TEST (EditorLayout, CaptionsSitInAStripAboveEachKnob)
 {
     MainAudioProcessor processor;
