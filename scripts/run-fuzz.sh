@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the state fuzzer with clang (libFuzzer, ASan and UBSan) in build-fuzz and runs it for a
-# bounded time from a seed corpus of chunks the processor saves itself. Any crash, sanitizer
-# report or leak fails the run. Usage: scripts/run-fuzz.sh [seconds, default 60]
+# bounded time from a seed corpus of chunks the processor and its VST3 component save themselves.
+# Any crash, sanitizer report or leak fails the run. Usage: scripts/run-fuzz.sh [seconds, default 60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

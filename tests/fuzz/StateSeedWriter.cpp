@@ -1,10 +1,12 @@
+#include "PluginComponent.h"
 #include "processor/MainAudioProcessor.h"
 #include "support/ProductParameters.h"
 
 #include <iostream>
 
 // Writes the state fuzzer's seed corpus: chunks the processor itself saves, at several settings
-// and sample rates, so that the fuzzer starts from the shape a real project file has.
+// and sample rates, and the component states a host keeps of them (with JUCE's private data), so
+// that the fuzzer starts from the shapes a real project file has.
 
 int main (int argc, char** argv)
 {
@@ -28,6 +30,11 @@ int main (int argc, char** argv)
     };
 
     int written = 0;
+    const auto writeSeed = [&] (const juce::MemoryBlock& seed)
+    {
+        return corpus.getChildFile ("seed-" + juce::String (++written)).replaceWithData (seed.getData(), seed.getSize());
+    };
+
     for (const auto rate : rates)
         for (const auto& values : settings)
         {
@@ -37,7 +44,11 @@ int main (int argc, char** argv)
 
             juce::MemoryBlock chunk;
             processor.getStateInformation (chunk);
-            if (! corpus.getChildFile ("seed-" + juce::String (++written)).replaceWithData (chunk.getData(), chunk.getSize()))
+
+            trivolt::fuzz::PluginComponent component (rate, 512);
+            component.setState (chunk.getData(), chunk.getSize());
+
+            if (! writeSeed (chunk) || ! writeSeed (component.getState()))
                 return 1;
         }
 
