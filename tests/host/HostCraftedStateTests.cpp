@@ -1,4 +1,4 @@
-#include "host/ComponentStateChunk.h"
+#include "support/ComponentStateChunk.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST (CraftedStateChunk, EveryPrivateDataSizeLoadsSafelyAndOnlyAFittingOneIsRead)
+TEST (HostCraftedState, EveryPrivateDataSizeLoadsSafelyAndOnlyAFittingOneIsRead)
 {
     const auto saved = saveBypassedDistantSettings();
     ASSERT_GT (saved.getSize(), privateSectionFraming);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "host/ConformanceHost.h"
-#include "support/StateTestSupport.h"
+#include "support/HostedPlugin.h"
+#include "support/ProductParameters.h"
+#include "support/StateChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,14 @@ constexpr size_t privateSectionFraming = privateLeadingZeroBytes + privateSizeFi
 //==============================================================================
 /** What a JUCE host saves: its own element, with the component's state in base64 under
     "IComponent" next to the controller's. */
-inline std::unique_ptr<juce::XmlElement> hostStateOf (ConformanceHost& host)
+inline std::unique_ptr<juce::XmlElement> hostStateOf (HostedPlugin& host)
 {
     juce::MemoryBlock saved;
     host.plugin->getStateInformation (saved);
     return juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
 }
 
-inline juce::MemoryBlock componentStateOf (ConformanceHost& host)
+inline juce::MemoryBlock componentStateOf (HostedPlugin& host)
 {
     juce::MemoryBlock componentState;
 
@@ -47,7 +48,7 @@ inline juce::MemoryBlock componentStateOf (ConformanceHost& host)
 
 /** Loads a component state as a host loads a project: inside the host's own element, which it
     unwraps and hands to the component's setState. */
-inline void loadComponentState (ConformanceHost& host, const juce::MemoryBlock& componentState)
+inline void loadComponentState (HostedPlugin& host, const juce::MemoryBlock& componentState)
 {
     auto hostState = hostStateOf (host);
     ASSERT_NE (hostState, nullptr);
@@ -129,7 +130,7 @@ constexpr int craftedStateBlock = 512;
 /** The component state of an instance with the distant settings, bypassed. */
 inline juce::MemoryBlock saveBypassedDistantSettings()
 {
-    ConformanceHost source (craftedStateRate, craftedStateBlock);
+    HostedPlugin source (craftedStateRate, craftedStateBlock);
     if (! source.isLoaded())
     {
         ADD_FAILURE() << source.loadError;
@@ -169,33 +170,47 @@ struct CraftedState
 };
 
 /** Loads the state into a new instance, as a host opens a project, and expects what it should
-    have taken from it and an instance that keeps working: finite, bounded audio, passed through
-    unchanged when bypassed and shaped otherwise. */
+    have taken from it and an instance that keeps working: finite, bounded audio, shaped when not
+    bypassed, and when bypassed the same as an instance bypassed with those settings by the host
+    (the input, delayed by the latency that the settings' oversampling brings). */
 inline void expectLoadsAs (const CraftedState& crafted)
 {
     SCOPED_TRACE (crafted.what);
 
-    ConformanceHost host (craftedStateRate, craftedStateBlock);
+    HostedPlugin host (craftedStateRate, craftedStateBlock);
     ASSERT_TRUE (host.isLoaded()) << host.loadError;
     host.prepare();
 
     loadComponentState (host, crafted.componentState);
 
-    EXPECT_EQ (getParameterValues (*host.plugin),
-               crafted.settings == Settings::restored ? distantParameterValues : defaultParameterValues);
-    EXPECT_EQ (host.parameter (bypassIndex).getValue(), crafted.bypass == Bypass::on ? 1.0f : 0.0f);
+    const auto& expectedValues = crafted.settings == Settings::restored ? distantParameterValues : defaultParameterValues;
+    const auto bypassed = crafted.bypass == Bypass::on;
+    EXPECT_EQ (getParameterValues (*host.plugin), expectedValues);
+    EXPECT_EQ (host.parameter (bypassIndex).getValue(), bypassed ? 1.0f : 0.0f);
+
+    HostedPlugin reference (craftedStateRate, craftedStateBlock);
+    ASSERT_TRUE (reference.isLoaded()) << reference.loadError;
+    reference.prepare();
+    setParameterValues (*reference.plugin, expectedValues);
+    reference.automate (bypassIndex, bypassed ? 1.0f : 0.0f);
 
     TestSignal signal (craftedStateRate, 0.8f);
-    juce::AudioBuffer<float> input (2, craftedStateBlock), output (2, craftedStateBlock);
+    juce::AudioBuffer<float> input (2, craftedStateBlock), output (2, craftedStateBlock), referenceOutput (2, craftedStateBlock);
 
     for (int block = 0; block < 4; ++block)
     {
         signal.fill (input);
         output.makeCopyOf (input);
         host.process (output);
+        referenceOutput.makeCopyOf (input);
+        reference.process (referenceOutput);
 
         ASSERT_LE (peakOrInfinity (output), 30.0f) << "block " << block;
-        EXPECT_EQ (sameSamples (input, output), crafted.bypass == Bypass::on) << "block " << block;
+
+        if (bypassed)
+            EXPECT_TRUE (sameAudio (output, referenceOutput)) << "block " << block;
+        else
+            EXPECT_FALSE (sameAudio (input, output)) << "block " << block;
     }
 }
 

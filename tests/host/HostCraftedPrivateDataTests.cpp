@@ -1,4 +1,4 @@
-#include "host/ComponentStateChunk.h"
+#include "support/ComponentStateChunk.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST (CraftedStateChunk, DamagedPrivateDataLoadsAtOnce)
+TEST (HostCraftedState, DamagedPrivateDataLoadsAtOnce)
 {
     const auto saved = saveBypassedDistantSettings();
     ASSERT_GT (saved.getSize(), privateSectionFraming);
