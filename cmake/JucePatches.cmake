@@ -72,6 +72,7 @@ trivolt_patch_juce_module (juce_data_structures
 
 trivolt_patch_juce_module (juce_audio_plugin_client
     PATCHES juce-patches/juce_audio_plugin_client-vst3-private-data.patch
+            juce-patches/juce_audio_plugin_client-vst3-size-constraint.patch
     SOURCE_TARGETS juce::juce_audio_plugin_client_VST3)
 
 # Compiles JUCE's VST3 client into a target from the patched copy. Unlike the other modules, the

@@ -130,6 +130,9 @@ TEST (HostEditor, OnScreenEveryHostResizeEndsWithTheFrameAndTheEditorOneSquare)
         for (const auto& c : cases)
         {
             editor->setSize (c.askedWidth, c.askedHeight);
+            // The size negotiation itself answers the square, before any message is handled.
+            EXPECT_EQ (editor->getBounds().withZeroOrigin(), juce::Rectangle<int> (c.side, c.side))
+                << c.askedWidth << " x " << c.askedHeight << " asked, round " << round;
             EXPECT_TRUE (pumpMessagesUntil ([&] { return showsTheEditorAsOneSquare (*editor, c.side); }))
                 << c.askedWidth << " x " << c.askedHeight << " asked, " << describeFrame (*editor) << ", round " << round;
         }
