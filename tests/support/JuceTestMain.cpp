@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #if defined (__linux__) && defined (__SANITIZE_ADDRESS__)
+ #include <sanitizer/lsan_interface.h>
  #include <chrono>
  #include <filesystem>
  #include <iterator>
@@ -11,11 +12,12 @@
 
 namespace
 {
-    /** JUCE's threads are detached: stopping one waits for its loop to end, not for the system
-        thread to finish exiting. LeakSanitizer stops every thread for its check at exit, and its
-        tracer can crash on one that is half gone, so the check waits until only this thread is
-        left. The limit only keeps a thread that never ends from holding up the run. */
-    void letStoppedThreadsFinishExiting()
+    /** LeakSanitizer stops every thread for its check, and under load its tracer was seen to
+        crash when the check ran at exit, while the process was tearing itself down. So the check
+        runs here, once JUCE has shut down and its threads (detached: stopping one waits for its
+        loop, not for the system thread to finish exiting) are gone. The limit only keeps a thread
+        that never ends from holding up the run. */
+    void checkForLeaksOnceAlone()
     {
        #if defined (__linux__) && defined (__SANITIZE_ADDRESS__)
         const auto countThreads = []
@@ -28,6 +30,8 @@ namespace
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (30);
         while (countThreads() > 1 && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+        __lsan_do_leak_check();
        #endif
     }
 } // namespace
@@ -44,6 +48,6 @@ int main (int argc, char** argv)
         result = RUN_ALL_TESTS();
     }
 
-    letStoppedThreadsFinishExiting();
+    checkForLeaksOnceAlone();
     return result;
 }
