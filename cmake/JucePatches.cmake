@@ -1,9 +1,12 @@
 # JUCE 7.0.5 trusts the sizes and counts in the state a host restores, in its VST3 client and in
-# the binary readers the client uses for its private data. The project's fixes (juce-patches/)
-# are applied to private copies of the modules they touch, and the build compiles those modules
-# from the copies; everything else still comes from the installed JUCE. Each configure copies the
-# modules afresh from the installed package and applies the patches without fuzz, so a JUCE they
-# do not fit exactly stops the configuration instead of building the plug-in without them.
+# the binary readers the client uses for its private data, so a crafted project could crash or
+# hang the host. Its VST3 client also answers a host's proposed editor size without asking the
+# editor's constrainer, so the host's frame would take a shape the square editor refuses. The
+# project's fixes (juce-patches/) are applied to private copies of the modules they touch, and the
+# build compiles those modules from the copies; everything else still comes from the installed
+# JUCE. Each configure copies the modules afresh from the installed package and applies the
+# patches without fuzz, so a JUCE they do not fit exactly stops the configuration instead of
+# building the plug-in without them.
 find_program (TRIVOLT_PATCH_PROGRAM patch REQUIRED)
 set (TRIVOLT_PATCHED_JUCE_DIR "${PROJECT_BINARY_DIR}/juce-patched")
 

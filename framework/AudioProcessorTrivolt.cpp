@@ -48,6 +48,16 @@ namespace
         static const int longest = (int) makeOversampler (1, highestOversamplingFactor)->getLatencyInSamples();
         return longest;
     }
+
+    // The half-band FIR stages are linear phase, so an output sample reaches back about twice the
+    // latency into the input: after that much input the oversampler holds nothing older, at every
+    // factor (measured: 97 samples at 2x, 115 at 32x).
+    constexpr int oversamplerMemoryInLatencies = 2;
+
+    int getOversamplerMemory (int latency) noexcept
+    {
+        return oversamplerMemoryInLatencies * latency;
+    }
 } // namespace
 
 //==============================================================================
@@ -55,7 +65,7 @@ AudioProcessorTrivolt::AudioProcessorTrivolt (const BusesProperties& buses)
     : AudioProcessor (buses)
 {
     addListener (&parameterChangeFlagger);
-    prepareBypassDelay();
+    prepareBypassBuffers();
 }
 
 AudioProcessorTrivolt::~AudioProcessorTrivolt()
@@ -80,14 +90,18 @@ void AudioProcessorTrivolt::releaseResources() {}
 
 void AudioProcessorTrivolt::numChannelsChanged()
 {
-    prepareBypassDelay();
+    prepareBypassBuffers();
 }
 
-void AudioProcessorTrivolt::prepareBypassDelay()
+void AudioProcessorTrivolt::prepareBypassBuffers()
 {
     // Hosts change the layout only while nothing is processed, so the audio thread never waits
-    // for this allocation.
-    bypassDelay.prepare (jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()), getLongestLatency());
+    // for these allocations. The delay keeps enough input to start any oversampler again.
+    const auto numChannels = jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
+    const auto longestMemory = getOversamplerMemory (getLongestLatency());
+
+    bypassDelay.prepare (numChannels, longestMemory);
+    heldInput.setSize (jmax (1, numChannels), longestMemory);
 }
 
 void AudioProcessorTrivolt::beginBlock (AudioBuffer<float>&, int) {}
@@ -97,17 +111,38 @@ void AudioProcessorTrivolt::processBlock (AudioBuffer<float>& buffer, MidiBuffer
 {
     ScopedNoDenormals noDenormals;
 
-    const auto numChannels = buffer.getNumChannels();
-    const auto numSamples = buffer.getNumSamples();
-
-    bypassDelay.record (buffer, getTotalNumInputChannels());
-
-    // The oversampler's filters still hold what came in before the bypass; played now, it would
-    // put a moment of the past back in front of the present.
-    if (resumingAfterBypass && oversampler != nullptr)
-        oversampler->reset();
+    if (resumingAfterBypass)
+        startOversamplerFromHeldInput (buffer.getNumChannels());
 
     resumingAfterBypass = false;
+    bypassDelay.record (buffer, getTotalNumInputChannels());
+    processInSubBlocks (buffer);
+}
+
+void AudioProcessorTrivolt::startOversamplerFromHeldInput (int numChannels)
+{
+    // The oversampler's filters still hold what came in before the bypass, and clearing them
+    // would leave a gap of about a latency. Played through them, with its output thrown away,
+    // the input that the bypass delay holds replaces all they remember with what they would hold
+    // had they heard the bypassed stretch: the first processed sample continues it.
+    updateOversampling (numChannels);
+
+    if (oversampler == nullptr || (int) builtOversamplingFactor == 1)
+        return;
+
+    const auto memory = getOversamplerMemory ((int) oversampler->getLatencyInSamples());
+    AudioBuffer<float> latestInput (heldInput.getArrayOfWritePointers(),
+                                    jmin (numChannels, heldInput.getNumChannels()),
+                                    jmin (memory, heldInput.getNumSamples()));
+
+    bypassDelay.readLatest (latestInput, getTotalNumInputChannels());
+    processInSubBlocks (latestInput);
+}
+
+void AudioProcessorTrivolt::processInSubBlocks (AudioBuffer<float>& buffer)
+{
+    const auto numChannels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
 
     // A block longer than the oversampler was prepared for goes through in consecutive
     // sub-blocks, exactly as if the host had sent them one by one.

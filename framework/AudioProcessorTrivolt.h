@@ -22,7 +22,8 @@ namespace juce
     stereo function; this class owns everything between the host's block and those two: the
     denormal guard, the oversampler with its latency report, the input limits, the sample counter
     that forces periodic updates, and the writing of results back into the host's buffer. Bypassed
-    blocks come out as the input, delayed by the reported latency.
+    blocks come out as the input, delayed by the reported latency, and processing takes over
+    again where the bypassed audio leaves off.
 
     It also keeps a generic "settings" state and a program list for products that do not
     override those JUCE functions.
@@ -137,10 +138,12 @@ private:
     /** The longest oversampled count handed to beginBlock. */
     static constexpr int maxOversampledSampleCount = 524288;
 
+    void processInSubBlocks (AudioBuffer<float>& buffer);
     void processSubBlock (AudioBuffer<float>& buffer);
     int getLongestSubBlock() const noexcept;
     void runParameterUpdate();
-    void prepareBypassDelay();
+    void prepareBypassBuffers();
+    void startOversamplerFromHeldInput (int numChannels);
 
     /** Host automation reaches the processor's listeners; it must reach the signal path too. */
     struct ParameterChangeFlagger final : public AudioProcessorListener
@@ -155,6 +158,9 @@ private:
     int oversamplerChannels = 0;
     std::uint64_t oversamplerBlockSize = defaultMaxBlockSize;
     BypassDelayLine bypassDelay;
+
+    /** Room for the input that starts the oversampler again when the bypass ends. */
+    AudioBuffer<float> heldInput;
     bool resumingAfterBypass = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioProcessorTrivolt)

@@ -73,6 +73,36 @@ void BypassDelayLine::process (AudioBuffer<float>& buffer, int numChannels, int 
     advance (buffer.getNumSamples());
 }
 
+void BypassDelayLine::readLatest (AudioBuffer<float>& destination, int numChannels) const
+{
+    const auto length = history.getNumSamples();
+    const auto numSamples = destination.getNumSamples();
+
+    // As promised: the longest delay's worth, though the ring keeps one sample more.
+    const auto held = jmin (numSamples, length - 1);
+    const auto silent = numSamples - held;
+    const auto usableChannels = getUsableChannels (destination, numChannels);
+
+    for (int channel = 0; channel < destination.getNumChannels(); ++channel)
+    {
+        auto* samples = destination.getWritePointer (channel);
+
+        if (channel >= usableChannels)
+        {
+            FloatVectorOperations::clear (samples, numSamples);
+            continue;
+        }
+
+        FloatVectorOperations::clear (samples, silent);
+
+        const auto* ring = history.getReadPointer (channel);
+        auto slot = writePosition >= held ? writePosition - held : writePosition - held + length;
+
+        for (int i = silent; i < numSamples; ++i, slot = nextSlot (slot, length))
+            samples[i] = ring[slot];
+    }
+}
+
 int BypassDelayLine::getUsableChannels (const AudioBuffer<float>& buffer, int numChannels) const noexcept
 {
     return jmin (numChannels, buffer.getNumChannels(), history.getNumChannels());

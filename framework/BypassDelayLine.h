@@ -11,7 +11,8 @@ namespace juce
 
     It hears every block, processed or bypassed: when bypass is switched on, the samples that the
     first bypassed block owes from before it are already there, so the audio goes on without a
-    jump in time.
+    jump in time. When bypass is switched off, the latest input it holds is what the processing
+    starts again from.
 */
 class BypassDelayLine
 {
@@ -22,6 +23,11 @@ public:
     /** Makes room for a number of channels delayed by up to maximumDelay samples, and forgets what
         it has heard. Allocates: call it only while no audio is being processed. */
     void prepare (int numChannels, int maximumDelay);
+
+    /** Fills a buffer with the latest samples heard, oldest first: its first numChannels channels
+        from as many of the channels heard, the rest with silence. Up to maximumDelay samples back
+        are held; anything older than that, or than the first block heard, reads as silence. */
+    void readLatest (AudioBuffer<float>& destination, int numChannels) const;
 
     /** Hears the first numChannels channels of a block that is processed instead of delayed. */
     void record (const AudioBuffer<float>& buffer, int numChannels);

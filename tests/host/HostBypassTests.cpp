@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -158,4 +159,91 @@ TEST (HostBypass, AFactorChangedWhileBypassedMovesTheDelayToTheNewLatencyFromThe
 
     EXPECT_TRUE (pumpMessagesUntil ([&] { return host.plugin->getLatencySamples() == 66; }))
         << "host latency " << host.plugin->getLatencySamples();
+}
+
+TEST (HostBypass, LeavingTheBypassBringsTheProcessedSoundBackWithoutAGap)
+{
+    // A steady 200 Hz sine at half scale; the host bypasses the middle third of the blocks.
+    constexpr int hostBlock = 512;
+    constexpr int numBlocks = 60;
+    constexpr int bypassFromBlock = 20;
+    constexpr int bypassUntilBlock = 40;
+    constexpr int steadyFromBlock = 10;
+    constexpr int window = 16;
+    constexpr int latenciesChecked = 4;
+
+    // A window of the always-processed render falls to about 0.7 of its steady level at worst;
+    // the gap this guards against fell below 0.01.
+    constexpr double weakestWindowAllowed = 0.25;
+
+    struct Case
+    {
+        int factor;
+        int latency;
+    };
+
+    for (const auto& c : { Case { 4, 59 }, Case { 32, 66 } })
+    {
+        SCOPED_TRACE (std::to_string (c.factor) + "x");
+
+        const auto render = [&] (bool switchBypass)
+        {
+            HostedPlugin host (rate, hostBlock);
+            juce::AudioBuffer<float> rendered (2, numBlocks * hostBlock);
+
+            if (! host.isLoaded())
+            {
+                ADD_FAILURE() << host.loadError;
+                return rendered;
+            }
+
+            host.prepare();
+            host.automate (qualityIndex, qualityValueForFactor (c.factor));
+
+            juce::AudioBuffer<float> block (2, hostBlock);
+            const auto phaseStep = 2.0 * juce::MathConstants<double>::pi * 200.0 / rate;
+
+            for (int index = 0; index < numBlocks; ++index)
+            {
+                if (switchBypass && (index == bypassFromBlock || index == bypassUntilBlock))
+                    host.automate (bypassIndex, index == bypassFromBlock ? 1.0f : 0.0f);
+
+                for (int i = 0; i < hostBlock; ++i)
+                {
+                    const auto sine = 0.5f * (float) std::sin (phaseStep * (double) (index * hostBlock + i));
+                    block.setSample (0, i, sine);
+                    block.setSample (1, i, sine);
+                }
+
+                host.process (block);
+
+                for (int channel = 0; channel < 2; ++channel)
+                    rendered.copyFrom (channel, index * hostBlock, block, channel, 0, hostBlock);
+            }
+
+            return rendered;
+        };
+
+        const auto processedThroughout = render (false);
+        const auto switched = render (true);
+
+        const auto levelOf = [] (const juce::AudioBuffer<float>& audio, int start, int length)
+        {
+            double sum = 0.0;
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = start; i < start + length; ++i)
+                    sum += juce::square ((double) audio.getSample (channel, i));
+            return std::sqrt (sum / (2.0 * length));
+        };
+
+        const auto steadyStart = steadyFromBlock * hostBlock;
+        const auto steadyLevel = levelOf (processedThroughout, steadyStart, numBlocks * hostBlock - steadyStart);
+        ASSERT_GT (steadyLevel, 0.1);
+
+        const auto resumedAt = bypassUntilBlock * hostBlock;
+
+        for (int start = resumedAt; start + window <= resumedAt + latenciesChecked * c.latency; ++start)
+            ASSERT_GE (levelOf (switched, start, window), weakestWindowAllowed * steadyLevel)
+                << "the 16 samples from " << start - resumedAt << " after leaving the bypass";
+    }
 }

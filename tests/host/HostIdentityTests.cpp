@@ -150,7 +150,8 @@ TEST (HostIdentity, HostQueriesGetTheFixedAnswers)
     EXPECT_TRUE (plugin.hasEditor());
     EXPECT_EQ (plugin.getLatencySamples(), 0);
 
-    // A single program is no program list to a VST3 host: JUCE's client offers none.
+    // JUCE's client lists the one program but adds no program-change parameter for it, and that
+    // parameter is where JUCE's hosting looks for programs.
     EXPECT_LE (plugin.getNumPrograms(), 1);
     EXPECT_EQ (plugin.getCurrentProgram(), 0);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/AudioBlocks.h"
+#include "support/MessageLoop.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -148,32 +149,6 @@ inline PlayedAudio play (HostedPlugin& host, TestSignal& signal, int numChannels
 }
 
 //==============================================================================
-/** Runs the message loop until the condition holds; false if it still did not after the timeout,
-    which only guards against a hang and is far beyond what a slow machine needs. */
-inline bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 60000)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-    }
-
-    return true;
-}
-
-/** Runs every message that was posted before this call: the queue is first in, first out, so a
-    marker posted now runs after all of them. */
-inline bool runMessagesPostedSoFar()
-{
-    auto reached = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([reached] { *reached = true; });
-    return pumpMessagesUntil ([reached] { return *reached; });
-}
-
 /** Closes a host-side editor window so that nothing it posted can run after it is gone.
 
     On Linux, JUCE's host side embeds the plug-in's window in an XEmbedComponent, which answers

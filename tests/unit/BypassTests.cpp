@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,56 @@ TEST (BypassDelayLine, OnlyTheAskedChannelsAreTouchedAndPreparingForgetsTheHisto
     EXPECT_EQ (second.getSample (0, 10), NumberedStream::sampleAt (0, 20));
 }
 
+TEST (BypassDelayLine, ReadsBackTheLatestSamplesHeardOldestFirstAndSilenceBeyondThem)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> recordedSizes;
+        std::vector<int> delayedSizes;
+        int readLength;
+    };
+
+    constexpr int maximumDelay = 132;
+
+    const Case cases[] {
+        { "one long recorded block", { 1000 }, {}, 132 },
+        { "recorded and delayed blocks wrapping around the ring", { 50, 60 }, { 40, 7 }, 100 },
+        { "fewer samples heard than read", { 20 }, { 10 }, 64 },
+        { "more read than the longest delay", { 1000 }, {}, 200 },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::BypassDelayLine delayLine;
+        delayLine.prepare (2, maximumDelay);
+        NumberedStream stream;
+
+        for (const auto size : c.recordedSizes)
+            delayLine.record (stream.nextBlock (2, size), 2);
+
+        for (const auto size : c.delayedSizes)
+        {
+            auto block = stream.nextBlock (2, size);
+            delayLine.process (block, 2, 66);
+        }
+
+        // A third channel that was never heard, and a second one not asked for.
+        juce::AudioBuffer<float> latest (3, c.readLength);
+        latest.clear();
+        delayLine.readLatest (latest, 1);
+
+        for (int i = 0; i < c.readLength; ++i)
+        {
+            const auto source = stream.next - c.readLength + i;
+            const auto expected = source < 0 || i < c.readLength - maximumDelay ? 0.0f : NumberedStream::sampleAt (0, source);
+            ASSERT_EQ (latest.getSample (0, i), expected) << c.what << ", sample " << i;
+            ASSERT_EQ (latest.getSample (1, i), 0.0f) << c.what << ", sample " << i;
+            ASSERT_EQ (latest.getSample (2, i), 0.0f) << c.what << ", sample " << i;
+        }
+    }
+}
+
 //==============================================================================
 TEST (BlockLoopBypass, BypassedBlocksGoOnFromTheProcessedOnesTheReportedLatencyLate)
 {
@@ -211,26 +262,92 @@ TEST (BlockLoopBypass, AFactorAskedForWhileBypassedDelaysByItsLatencyFromTheNext
     EXPECT_EQ (processor.getSampleCounter(), counterBefore);
 }
 
-TEST (BlockLoopBypass, LeavingTheBypassBringsBackNothingFromBeforeIt)
+TEST (BlockLoopBypass, LeavingTheBypassGoesOnFromTheBypassedAudioAndNeverFromBeforeIt)
 {
-    ProbeProcessor processor;
-    processor.recordInputs = false;
-    NumberedStream stream;
-    runAtFactor (processor, stream, 4);
+    // The probe passes its input through, so processed audio is the oversampler's filtering of
+    // it. Leaving the bypass must sound exactly as if the bypassed stretch had been processed
+    // too: no gap while the filters fill again, no moment of what came before the bypass. A
+    // stretch longer than the oversampler's memory leaves nothing at all of the time before it,
+    // so an instance that heard only silence until then sounds the same.
+    struct Case
+    {
+        int factor;
+        int bypassedLength;
+    };
 
-    auto loud = stream.nextBlock (2, 128);
-    process (processor, loud);
+    constexpr int longerThanAnyMemory = 300;
+    const Case cases[] { { 2, longerThanAnyMemory }, { 4, longerThanAnyMemory }, { 8, longerThanAnyMemory },
+                        { 16, longerThanAnyMemory }, { 32, longerThanAnyMemory }, { 4, 16 }, { 32, 1 } };
 
-    auto bypassed = stream.nextBlock (2, 128);
-    processBypassed (processor, bypassed);
+    const auto signalAt = [] (int channel, int index) { return 0.5f * std::sin (0.05f * (float) index + (float) channel); };
+    const auto makeBlock = [&] (int start, int length, float level)
+    {
+        juce::AudioBuffer<float> block (2, length);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < length; ++i)
+                block.setSample (channel, i, level * signalAt (channel, start + i));
+        return block;
+    };
 
-    // The probe passes its input through, so silence in must be silence out at once.
-    auto silence = constantBuffer (2, 128, 0.0f);
-    process (processor, silence);
+    constexpr int pastLength = 512;
+    constexpr float loudPast = 8.0f;
+    const int continuationLengths[] { 1, 37, 200 };
 
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < 128; ++i)
-            ASSERT_EQ (silence.getSample (channel, i), 0.0f) << "channel " << channel << ", sample " << i;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.factor) + "x after " + std::to_string (c.bypassedLength) + " bypassed samples");
+
+        /** Plays the past, the stretch and the continuation; returns the continuation's output. */
+        const auto play = [&] (float pastLevel, bool bypassTheStretch)
+        {
+            ProbeProcessor processor;
+            processor.recordInputs = false;
+            processor.requestedFactor = c.factor;
+
+            for (int block = 0; block < 2; ++block)
+            {
+                auto silence = constantBuffer (2, 64, 0.0f);
+                process (processor, silence);
+            }
+
+            auto past = makeBlock (0, pastLength, pastLevel);
+            process (processor, past);
+
+            auto stretch = makeBlock (pastLength, c.bypassedLength, 1.0f);
+            if (bypassTheStretch)
+                processBypassed (processor, stretch);
+            else
+                process (processor, stretch);
+
+            std::vector<juce::AudioBuffer<float>> continuation;
+            auto start = pastLength + c.bypassedLength;
+
+            for (const auto length : continuationLengths)
+            {
+                continuation.push_back (makeBlock (start, length, 1.0f));
+                process (processor, continuation.back());
+                start += length;
+            }
+
+            return continuation;
+        };
+
+        const auto resumed = play (loudPast, true);
+        const auto processedThroughout = play (loudPast, false);
+
+        ASSERT_GT (peakOrInfinity (processedThroughout.back()), 0.1f) << "the continuation is sound";
+
+        for (size_t block = 0; block < resumed.size(); ++block)
+            EXPECT_TRUE (sameAudio (resumed[block], processedThroughout[block])) << "continuation block " << block;
+
+        if (c.bypassedLength >= longerThanAnyMemory)
+        {
+            const auto silentPast = play (0.0f, false);
+
+            for (size_t block = 0; block < resumed.size(); ++block)
+                EXPECT_TRUE (sameAudio (resumed[block], silentPast[block])) << "continuation block " << block;
+        }
+    }
 }
 
 TEST (BlockLoopBypass, OutputsWithoutAnInputStaySilent)

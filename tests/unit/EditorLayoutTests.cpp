@@ -1,4 +1,5 @@
 #include "support/EditorTestSupport.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 
 using trivolt::test::createProductEditor;
 using trivolt::test::findKnob;
+using trivolt::test::runMessagesPostedSoFar;
 
 namespace
 {
@@ -51,6 +53,37 @@ namespace
         EXPECT_EQ (knobs.oversampling->getBounds(), places.oversampling) << name << ": oversampling";
         EXPECT_EQ (knobs.highCut->getBounds(), places.highCut) << name << ": high cut";
     }
+    /** A plug-in wrapper's way with its editor, as JUCE 7's VST3 client has it: it gives the
+        editor its own size without asking the editor's constrainer, does not listen to the editor
+        while it does so, and takes every later change of the editor's size to the host. */
+    class SizeSettingWrapper final : public juce::Component
+    {
+    public:
+        explicit SizeSettingWrapper (juce::Component& editorToHold) : editor (editorToHold)
+        {
+            addAndMakeVisible (editor);
+        }
+
+        ~SizeSettingWrapper() override { removeChildComponent (&editor); }
+
+        void resized() override
+        {
+            const juce::ScopedValueSetter<bool> resizing (resizingEditor, true);
+            editor.setBounds (getLocalBounds());
+        }
+
+        void childBoundsChanged (juce::Component* child) override
+        {
+            if (! resizingEditor)
+                sizesTakenToTheHost.push_back (child->getBounds());
+        }
+
+        std::vector<Rect> sizesTakenToTheHost;
+
+    private:
+        juce::Component& editor;
+        bool resizingEditor = false;
+    };
 } // namespace
 
 //==============================================================================
@@ -142,6 +175,40 @@ TEST (EditorLayout, SquaringKeepsTheTopLeftCorner)
     // The squaring step does not consult the limits; the mean of two allowed sides is allowed.
     editor->setBounds (0, 0, 250, 720);
     EXPECT_EQ (editor->getBounds(), Rect (0, 0, 485, 485));
+}
+
+TEST (EditorLayout, AWrapperThatSetsAShapeWithoutAskingIsToldTheSquareOnceItsResizeIsOver)
+{
+    // Without a word after the wrapper's resize, the host's frame would keep the shape it set
+    // around a square editor.
+    struct Case
+    {
+        const char* name;
+        Rect setByTheWrapper;
+        Rect editor;
+        std::vector<Rect> takenToTheHost;
+    };
+
+    const Case cases[] {
+        { "500 x 400", { 0, 0, 500, 400 }, { 0, 0, 450, 450 }, { { 0, 0, 450, 450 } } },
+        { "100 x 900", { 0, 0, 100, 900 }, { 0, 0, 500, 500 }, { { 0, 0, 500, 500 } } },
+        { "600 x 600 needs no word", { 0, 0, 600, 600 }, { 0, 0, 600, 600 }, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        MainAudioProcessor processor;
+        auto editor = createProductEditor (processor);
+        ASSERT_NE (editor, nullptr);
+        SizeSettingWrapper wrapper (*editor);
+
+        wrapper.setBounds (c.setByTheWrapper);
+        EXPECT_EQ (editor->getBounds(), c.editor) << c.name << ": the editor squares itself at once";
+        EXPECT_TRUE (wrapper.sizesTakenToTheHost.empty()) << c.name << ": during the resize, nothing is heard";
+
+        ASSERT_TRUE (runMessagesPostedSoFar());
+        EXPECT_EQ (wrapper.sizesTakenToTheHost, c.takenToTheHost) << c.name;
+    }
 }
 
 TEST (EditorLayout, ItsConstrainerAnswersAProposedSizeWithTheSquareTheEditorWouldTake)

@@ -28,6 +28,7 @@ namespace
     constexpr int minimumAutomationMoves = 200;
     constexpr int minimumStateRounds = 20;
     constexpr int minimumKnobMoves = 200;
+    constexpr int minimumBypassSwitches = 100;
 
     /** Only a hang reaches it; the slowest sanitizer build on a loaded machine needs a fraction. */
     constexpr auto hangGuard = std::chrono::minutes (5);
@@ -44,7 +45,7 @@ namespace
     /** What each thread has done so far, and whether all have done their share. */
     struct Progress
     {
-        std::atomic<int> audioBlocks { 0 }, automationMoves { 0 }, stateRounds { 0 }, knobMoves { 0 };
+        std::atomic<int> audioBlocks { 0 }, automationMoves { 0 }, stateRounds { 0 }, knobMoves { 0 }, bypassSwitches { 0 };
         const std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + hangGuard;
 
         bool everyThreadDidItsShare() const
@@ -52,7 +53,8 @@ namespace
             return audioBlocks.load() >= minimumAudioBlocks
                 && automationMoves.load() >= minimumAutomationMoves
                 && stateRounds.load() >= minimumStateRounds
-                && knobMoves.load() >= minimumKnobMoves;
+                && knobMoves.load() >= minimumKnobMoves
+                && bypassSwitches.load() >= minimumBypassSwitches;
         }
 
         bool keepGoing() const
@@ -61,11 +63,28 @@ namespace
         }
     };
 
-    /** The host's audio thread: processes blocks and keeps the loudest output it saw. */
+    /** The host's bypass switch: another thread asks for the next switch once the audio thread
+        has played a block in the state asked for before. */
+    struct BypassSwitch
+    {
+        bool switchIfTheLastOneWasHeard()
+        {
+            if (heardByAudio.load() != wanted.load())
+                return false;
+
+            wanted.store (! wanted.load());
+            return true;
+        }
+
+        std::atomic<bool> wanted { false }, heardByAudio { false };
+    };
+
+    /** The host's audio thread: processes blocks, bypassed whenever the host asks, and keeps the
+        loudest output it saw. */
     struct AudioThread
     {
-        AudioThread (MainAudioProcessor& processorToRun, Progress& progressToReport)
-            : processor (processorToRun), progress (progressToReport)
+        AudioThread (MainAudioProcessor& processorToRun, Progress& progressToReport, BypassSwitch& bypassToFollow)
+            : processor (processorToRun), progress (progressToReport), bypass (bypassToFollow)
         {
         }
 
@@ -81,7 +100,18 @@ namespace
                     for (int channel = 0; channel < 2; ++channel)
                         buffer.setSample (channel, i, 0.7f * std::sin (0.013f * (float) sample + (float) channel));
 
-                processor.processBlock (buffer, midi);
+                const auto bypassed = bypass.wanted.load();
+
+                if (bypassed)
+                    processor.processBlockBypassed (buffer, midi);
+                else
+                    processor.processBlock (buffer, midi);
+
+                if (bypassed != bypass.heardByAudio.load())
+                {
+                    bypass.heardByAudio.store (bypassed);
+                    ++progress.bypassSwitches;
+                }
 
                 loudest = std::max (loudest, trivolt::test::peakOrInfinity (buffer));
 
@@ -91,12 +121,13 @@ namespace
 
         MainAudioProcessor& processor;
         Progress& progress;
+        BypassSwitch& bypass;
         float loudest = 0.0f;
     };
 } // namespace
 
 //==============================================================================
-TEST (Threading, AudioRunsWhileKnobsMoveTheHostAutomatesAndStateIsSavedAndRestored)
+TEST (Threading, AudioRunsWhileKnobsMoveTheHostAutomatesAndBypassesAndStateIsSavedAndRestored)
 {
     MainAudioProcessor processor;
     processor.setRateAndBufferSizeDetails (testRate, testBlock);
@@ -112,10 +143,12 @@ TEST (Threading, AudioRunsWhileKnobsMoveTheHostAutomatesAndStateIsSavedAndRestor
     auto* refreshTimer = dynamic_cast<juce::Timer*> (editor.get());
 
     Progress progress;
-    AudioThread audio (processor, progress);
+    BypassSwitch bypass;
+    AudioThread audio (processor, progress, bypass);
     std::thread audioThread ([&] { audio.run(); });
 
-    // The host automates from a thread of its own, with change gestures around each move.
+    // The host automates from a thread of its own, with change gestures around each move, and
+    // switches the bypass on and off from there as well.
     std::thread automationThread ([&]
                                   {
                                       std::mt19937 random (7);
@@ -128,6 +161,7 @@ TEST (Threading, AudioRunsWhileKnobsMoveTheHostAutomatesAndStateIsSavedAndRestor
                                           parameter->beginChangeGesture();
                                           parameter->setValueNotifyingHost (value (random));
                                           parameter->endChangeGesture();
+                                          bypass.switchIfTheLastOneWasHeard();
                                           ++progress.automationMoves;
                                           std::this_thread::yield();
                                       }
@@ -179,7 +213,8 @@ TEST (Threading, AudioRunsWhileKnobsMoveTheHostAutomatesAndStateIsSavedAndRestor
 
     EXPECT_TRUE (progress.everyThreadDidItsShare())
         << "audio blocks " << progress.audioBlocks.load() << ", automation moves " << progress.automationMoves.load()
-        << ", state rounds " << progress.stateRounds.load() << ", knob moves " << progress.knobMoves.load();
+        << ", state rounds " << progress.stateRounds.load() << ", knob moves " << progress.knobMoves.load()
+        << ", bypass switches " << progress.bypassSwitches.load();
     EXPECT_LE (audio.loudest, 60.0f) << "the output must stay finite and bounded";
 
     // After the storm a restored state still sets every parameter, and the audio follows.
