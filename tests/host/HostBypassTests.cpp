@@ -227,23 +227,14 @@ TEST (HostBypass, LeavingTheBypassBringsTheProcessedSoundBackWithoutAGap)
         const auto processedThroughout = render (false);
         const auto switched = render (true);
 
-        const auto levelOf = [] (const juce::AudioBuffer<float>& audio, int start, int length)
-        {
-            double sum = 0.0;
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = start; i < start + length; ++i)
-                    sum += juce::square ((double) audio.getSample (channel, i));
-            return std::sqrt (sum / (2.0 * length));
-        };
-
         const auto steadyStart = steadyFromBlock * hostBlock;
-        const auto steadyLevel = levelOf (processedThroughout, steadyStart, numBlocks * hostBlock - steadyStart);
+        const auto steadyLevel = rootMeanSquare (processedThroughout, steadyStart, numBlocks * hostBlock - steadyStart);
         ASSERT_GT (steadyLevel, 0.1);
 
         const auto resumedAt = bypassUntilBlock * hostBlock;
 
         for (int start = resumedAt; start + window <= resumedAt + latenciesChecked * c.latency; ++start)
-            ASSERT_GE (levelOf (switched, start, window), weakestWindowAllowed * steadyLevel)
+            ASSERT_GE (rootMeanSquare (switched, start, window), weakestWindowAllowed * steadyLevel)
                 << "the 16 samples from " << start - resumedAt << " after leaving the bypass";
     }
 }

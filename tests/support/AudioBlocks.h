@@ -70,15 +70,21 @@ inline float peakOrInfinity (const juce::AudioBuffer<float>& buffer)
     return peak;
 }
 
-inline double rootMeanSquare (const juce::AudioBuffer<float>& buffer)
+/** The RMS level of length samples from start on, over every channel. */
+inline double rootMeanSquare (const juce::AudioBuffer<float>& buffer, int start, int length)
 {
     double sum = 0.0;
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        for (int i = start; i < start + length; ++i)
             sum += juce::square ((double) buffer.getSample (channel, i));
 
-    const auto count = buffer.getNumChannels() * buffer.getNumSamples();
+    const auto count = buffer.getNumChannels() * length;
     return count > 0 ? std::sqrt (sum / count) : 0.0;
+}
+
+inline double rootMeanSquare (const juce::AudioBuffer<float>& buffer)
+{
+    return rootMeanSquare (buffer, 0, buffer.getNumSamples());
 }
 
 inline std::uint32_t bitsOf (float value)
