@@ -102,6 +102,9 @@ void AudioProcessorTrivolt::prepareBypassBuffers()
 
     bypassDelay.prepare (numChannels, longestMemory);
     heldInput.setSize (jmax (1, numChannels), longestMemory);
+
+    // What came before the bypass is forgotten, so it cannot be taken as heard.
+    processedUpToBypass = false;
 }
 
 void AudioProcessorTrivolt::beginBlock (AudioBuffer<float>&, int) {}
@@ -115,25 +118,36 @@ void AudioProcessorTrivolt::processBlock (AudioBuffer<float>& buffer, MidiBuffer
         startOversamplerFromHeldInput (buffer.getNumChannels());
 
     resumingAfterBypass = false;
+    samplesBypassedSinceProcessing = 0;
     bypassDelay.record (buffer, getTotalNumInputChannels());
     processInSubBlocks (buffer);
+    processedUpToBypass = true;
 }
 
 void AudioProcessorTrivolt::startOversamplerFromHeldInput (int numChannels)
 {
     // The oversampler's filters still hold what came in before the bypass, and clearing them
-    // would leave a gap of about a latency. Played through them, with its output thrown away,
-    // the input that the bypass delay holds replaces all they remember with what they would hold
-    // had they heard the bypassed stretch: the first processed sample continues it.
+    // would leave a gap of about a latency. The input that the bypass delay holds is played
+    // through the whole path with its output thrown away, so that the first processed sample
+    // continues the bypassed stretch. Where everything before the stretch was processed by this
+    // oversampler, the stretch alone is played: a short bypass then resumes exactly as if it had
+    // been processed, the product's own state included, with nothing heard twice. Otherwise, or
+    // when the stretch is longer, the oversampler's whole memory is, which leaves nothing in it
+    // from before.
     updateOversampling (numChannels);
 
     if (oversampler == nullptr || (int) builtOversamplingFactor == 1)
         return;
 
     const auto memory = getOversamplerMemory ((int) oversampler->getLatencyInSamples());
+    const auto played = processedUpToBypass ? jmin (memory, samplesBypassedSinceProcessing) : memory;
+
+    if (played == 0)
+        return;
+
     AudioBuffer<float> latestInput (heldInput.getArrayOfWritePointers(),
                                     jmin (numChannels, heldInput.getNumChannels()),
-                                    jmin (memory, heldInput.getNumSamples()));
+                                    jmin (played, heldInput.getNumSamples()));
 
     bypassDelay.readLatest (latestInput, getTotalNumInputChannels());
     processInSubBlocks (latestInput);
@@ -245,6 +259,8 @@ void AudioProcessorTrivolt::processBlockBypassed (AudioBuffer<float>& buffer, Mi
 
     bypassDelay.process (buffer, numInputs, getLatencySamples());
     resumingAfterBypass = true;
+    samplesBypassedSinceProcessing = jmin (heldInput.getNumSamples(),
+                                           samplesBypassedSinceProcessing + buffer.getNumSamples());
 
     for (int channel = numInputs; channel < numOutputs; ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
@@ -261,6 +277,7 @@ void AudioProcessorTrivolt::updateOversampling (int numChannels)
 
     builtOversamplingFactor = (float) oversamplingFactor;
     oversampler.reset();
+    processedUpToBypass = false;
 
     oversamplerChannels = jmax (1, numChannels);
     oversamplerBlockSize = maxBlockSize;

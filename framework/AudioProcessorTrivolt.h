@@ -163,6 +163,13 @@ private:
     AudioBuffer<float> heldInput;
     bool resumingAfterBypass = false;
 
+    /** Input bypassed since the last processed block, counted up to what heldInput can take. */
+    int samplesBypassedSinceProcessing = 0;
+
+    /** Whether the oversampler and the product have processed every sample that came before the
+        bypassed ones, with the oversampler in use now: then only the bypassed samples are missing. */
+    bool processedUpToBypass = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioProcessorTrivolt)
 };
 

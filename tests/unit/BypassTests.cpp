@@ -1,10 +1,14 @@
 #include "framework/BypassDelayLine.h"
+#include "processor/MainAudioProcessor.h"
 #include "support/AudioBlocks.h"
 #include "support/BlockLoopProbe.h"
+#include "support/ProductParameters.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -64,6 +68,99 @@ namespace
             process (processor, buffer);
         }
     }
+
+    //==============================================================================
+    /** Two tones and a little noise, different on each channel, the same for every instance. */
+    juce::AudioBuffer<float> twoTonesWithNoise (int length)
+    {
+        juce::Random random (2718);
+        juce::AudioBuffer<float> signal (2, length);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < length; ++i)
+                signal.setSample (channel, i,
+                                  0.4f * std::sin (0.031f * (float) i + (float) channel)
+                                      + 0.25f * std::sin (0.217f * (float) i)
+                                      + 0.05f * (random.nextFloat() * 2.0f - 1.0f));
+
+        return signal;
+    }
+
+    /** Plays a signal through a processor, one slice after the other, each processed or bypassed. */
+    struct SignalPlayer
+    {
+        juce::AudioBuffer<float> play (int length, bool bypassed)
+        {
+            juce::AudioBuffer<float> block (2, length);
+            for (int channel = 0; channel < 2; ++channel)
+                block.copyFrom (channel, 0, signal, channel, position, length);
+
+            if (bypassed)
+                processBypassed (processor, block);
+            else
+                process (processor, block);
+
+            position += length;
+            return block;
+        }
+
+        juce::AudioProcessor& processor;
+        const juce::AudioBuffer<float>& signal;
+        int position = 0;
+    };
+
+    /** The product in one mode at one factor, fed in the host's 64-sample blocks: a stretch, bypassed or
+        processed, between a processed past and a processed continuation. */
+    struct StretchInTheProduct
+    {
+        static constexpr int hostBlock = 64;
+        static constexpr int pastLength = 24 * hostBlock;
+
+        int modeIndex;
+        int factor;
+        int stretchLength;
+
+        /** The output of the continuation, which comes in blocks of assorted lengths. */
+        juce::AudioBuffer<float> continuationAfter (bool bypassTheStretch) const
+        {
+            const int continuationBlocks[] { 1, 37, 200, 2560 };
+            const auto continuationLength = std::accumulate (std::begin (continuationBlocks), std::end (continuationBlocks), 0);
+            const auto signal = twoTonesWithNoise (pastLength + stretchLength + continuationLength);
+
+            MainAudioProcessor processor;
+            processor.setRateAndBufferSizeDetails (48000.0, hostBlock);
+            processor.modeParameter->setValueNotifyingHost (modeValue (modeIndex));
+            processor.qualityParameter->setValueNotifyingHost (qualityValueForFactor (factor));
+            processor.amountParameter->setValueNotifyingHost (0.7f);
+
+            SignalPlayer player { processor, signal };
+
+            // The past's first block asks for the factor, the second builds the oversampler.
+            while (player.position < pastLength)
+                player.play (hostBlock, false);
+
+            // An empty stretch is still a block the host bypasses.
+            do
+                player.play (juce::jmin (hostBlock, pastLength + stretchLength - player.position), bypassTheStretch);
+            while (player.position < pastLength + stretchLength);
+
+            juce::AudioBuffer<float> continuation (2, continuationLength);
+            int written = 0;
+
+            for (const auto length : continuationBlocks)
+            {
+                const auto block = player.play (length, false);
+                for (int channel = 0; channel < 2; ++channel)
+                    continuation.copyFrom (channel, written, block, channel, 0, length);
+                written += length;
+            }
+
+            return continuation;
+        }
+    };
+
+    constexpr int phobosIndex = 1;
+    constexpr int crunchIndex = 10;
 } // namespace
 
 //==============================================================================
@@ -348,6 +445,85 @@ TEST (BlockLoopBypass, LeavingTheBypassGoesOnFromTheBypassedAudioAndNeverFromBef
                 EXPECT_TRUE (sameAudio (resumed[block], silentPast[block])) << "continuation block " << block;
         }
     }
+}
+
+TEST (BlockLoopBypass, AShortBypassResumesExactlyAsIfItsSamplesHadBeenProcessed)
+{
+    // The product's integrator ("Phobos") and delay line ("Crunch") remember what they heard. A
+    // bypass shorter than the oversampler's memory must leave them, and the oversampler, exactly
+    // where processing the bypassed samples would have: nothing heard twice, nothing missed.
+    for (const auto modeIndex : { phobosIndex, crunchIndex })
+        for (const auto factor : { 2, 32 })
+            for (const auto stretchLength : { 0, 1, 37, 64 })
+            {
+                SCOPED_TRACE (std::string (modeNames[modeIndex]) + " at " + std::to_string (factor) + "x after "
+                              + std::to_string (stretchLength) + " bypassed samples");
+
+                const StretchInTheProduct run { modeIndex, factor, stretchLength };
+                const auto resumed = run.continuationAfter (true);
+                const auto processedThroughout = run.continuationAfter (false);
+
+                ASSERT_GT (rootMeanSquare (processedThroughout), 0.05) << "the continuation is sound";
+                EXPECT_TRUE (sameAudio (resumed, processedThroughout));
+            }
+}
+
+TEST (BlockLoopBypass, ALongBypassResumesWithoutAGap)
+{
+    // Longer than the oversampler's memory, the bypassed stretch cannot be played back whole; the
+    // memory's worth of it fills the oversampler's filters, so the sound comes back at once. The
+    // gap this guards against lasted about a latency, at almost nothing.
+    constexpr int window = 16;
+    constexpr double weakestWindowAllowed = 0.25;
+
+    for (const auto modeIndex : { phobosIndex, crunchIndex })
+        for (const auto factor : { 2, 32 })
+        {
+            SCOPED_TRACE (std::string (modeNames[modeIndex]) + " at " + std::to_string (factor) + "x");
+
+            const StretchInTheProduct run { modeIndex, factor, 1000 };
+            const auto resumed = run.continuationAfter (true);
+            const auto processedLevel = rootMeanSquare (run.continuationAfter (false));
+            ASSERT_GT (processedLevel, 0.05) << "the continuation is sound";
+
+            for (int start = 0; start + window <= 4 * latencyAt32x; ++start)
+                ASSERT_GE (rootMeanSquare (resumed, start, window), weakestWindowAllowed * processedLevel)
+                    << "the " << window << " samples from " << start << " after leaving the bypass";
+        }
+}
+
+TEST (BlockLoopBypass, AnOversamplerBuiltDuringAShortBypassStartsFromTheWholeHeldInput)
+{
+    // The new oversampler never heard what came before the bypass, so the bypassed stretch alone
+    // would not fill it: it starts from all the input it can remember, and then sounds like one
+    // that was there all along. The probe passes its input through, so only the oversampler is heard.
+    const auto signal = twoTonesWithNoise (1024);
+
+    const auto play = [&] (int factorBefore)
+    {
+        ProbeProcessor processor;
+        processor.recordInputs = false;
+        processor.requestedFactor = factorBefore;
+        SignalPlayer player { processor, signal };
+
+        // The first block asks for the factor, the second builds it.
+        for (int block = 0; block < 8; ++block)
+            player.play (64, false);
+
+        // The bypassed block's update asks for 32x, the next one builds it.
+        processor.requestedFactor = 32;
+        processor.parametersChanged = true;
+        player.play (32, factorBefore != 32);
+        player.play (32, factorBefore != 32);
+
+        return player.play (200, false);
+    };
+
+    const auto resumed = play (4);
+    const auto at32xAllAlong = play (32);
+
+    ASSERT_GT (rootMeanSquare (at32xAllAlong), 0.05) << "the continuation is sound";
+    EXPECT_TRUE (sameAudio (resumed, at32xAllAlong));
 }
 
 TEST (BlockLoopBypass, OutputsWithoutAnInputStaySilent)
