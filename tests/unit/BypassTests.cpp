@@ -284,9 +284,9 @@ TEST (BypassDelayLine, ReadsBackTheLatestSamplesHeardOldestFirstAndSilenceBeyond
             delayLine.process (block, 2, 66);
         }
 
-        // A third channel that was never heard, and a second one not asked for.
-        juce::AudioBuffer<float> latest (3, c.readLength);
-        latest.clear();
+        // A third channel that was never heard, and a second one not asked for. What was there
+        // before is no sample of the stream, so every silence read back has been written.
+        auto latest = constantBuffer (3, c.readLength, 0.25f);
         delayLine.readLatest (latest, 1);
 
         for (int i = 0; i < c.readLength; ++i)
