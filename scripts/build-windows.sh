@@ -16,6 +16,9 @@ if [ "${1:-}" = "--test" ]; then
     linux_build=$(cd "$2" && pwd)
 fi
 
+# The cross build takes the same Debian JUCE and build tools as the Linux one, so a fresh machine
+# needs those first; the Windows side adds its compilers, libraries and Wine.
+bash scripts/install-dependencies.sh
 bash scripts/install-windows-dependencies.sh
 
 jobs=$(nproc)
