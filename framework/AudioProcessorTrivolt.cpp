@@ -103,7 +103,8 @@ void AudioProcessorTrivolt::prepareBypassBuffers()
     bypassDelay.prepare (numChannels, longestMemory);
     heldInput.setSize (jmax (1, numChannels), longestMemory);
 
-    // What came before the bypass is forgotten, so it cannot be taken as heard.
+    // The held input is gone, so the bypassed samples alone no longer continue what the
+    // oversampler heard.
     processedUpToBypass = false;
 }
 
@@ -132,8 +133,8 @@ void AudioProcessorTrivolt::startOversamplerFromHeldInput (int numChannels)
     // continues the bypassed stretch. Where everything before the stretch was processed by this
     // oversampler, the stretch alone is played: a short bypass then resumes exactly as if it had
     // been processed, the product's own state included, with nothing heard twice. Otherwise, or
-    // when the stretch is longer, the oversampler's whole memory is, which leaves nothing in it
-    // from before.
+    // when the stretch is longer, the oversampler's whole memory is played, which leaves nothing
+    // in it from before.
     updateOversampling (numChannels);
 
     if (oversampler == nullptr || (int) builtOversamplingFactor == 1)
@@ -150,7 +151,15 @@ void AudioProcessorTrivolt::startOversamplerFromHeldInput (int numChannels)
                                     jmin (played, heldInput.getNumSamples()));
 
     bypassDelay.readLatest (latestInput, getTotalNumInputChannels());
+
+    // A change the host made with this block belongs to this block, as it would had the stretch
+    // been processed: the stretch keeps the settings it was bypassed with, and a new factor takes
+    // effect from the next block, not in the middle of the replay.
+    const auto updatePending = parametersChanged.exchange (false, std::memory_order_acquire);
     processInSubBlocks (latestInput);
+
+    if (updatePending)
+        parametersChanged.store (true, std::memory_order_release);
 }
 
 void AudioProcessorTrivolt::processInSubBlocks (AudioBuffer<float>& buffer)

@@ -166,8 +166,8 @@ private:
     /** Input bypassed since the last processed block, counted up to what heldInput can take. */
     int samplesBypassedSinceProcessing = 0;
 
-    /** Whether the oversampler and the product have processed every sample that came before the
-        bypassed ones, with the oversampler in use now: then only the bypassed samples are missing. */
+    /** Whether the oversampler in use has heard, with nothing skipped since it was built, all the
+        input before the samples bypassed since: then those samples alone continue it. */
     bool processedUpToBypass = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioProcessorTrivolt)

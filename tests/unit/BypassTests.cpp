@@ -109,6 +109,21 @@ namespace
         int position = 0;
     };
 
+    /** A part of the stretch: bypassed, when the stretch is, or processed either way. */
+    struct Segment
+    {
+        int length;
+        bool bypassable;
+    };
+
+    /** What the host changes with the first block processed after the stretch. */
+    enum class ChangeOnResume
+    {
+        nothing,
+        amount,
+        factor
+    };
+
     /** The product in one mode at one factor, fed in the host's 64-sample blocks: a stretch, bypassed or
         processed, between a processed past and a processed continuation. */
     struct StretchInTheProduct
@@ -118,13 +133,16 @@ namespace
 
         int modeIndex;
         int factor;
-        int stretchLength;
+        std::vector<Segment> stretch;
+        ChangeOnResume change = ChangeOnResume::nothing;
 
-        /** The output of the continuation, which comes in blocks of assorted lengths. */
+        /** The output of the continuation, which comes in blocks of assorted lengths, an empty one first. */
         juce::AudioBuffer<float> continuationAfter (bool bypassTheStretch) const
         {
-            const int continuationBlocks[] { 1, 37, 200, 2560 };
+            const int continuationBlocks[] { 0, 1, 37, 200, 2560 };
             const auto continuationLength = std::accumulate (std::begin (continuationBlocks), std::end (continuationBlocks), 0);
+            const auto stretchLength = std::accumulate (stretch.begin(), stretch.end(), 0,
+                                                        [] (int sum, const Segment& segment) { return sum + segment.length; });
             const auto signal = twoTonesWithNoise (pastLength + stretchLength + continuationLength);
 
             MainAudioProcessor processor;
@@ -139,10 +157,19 @@ namespace
             while (player.position < pastLength)
                 player.play (hostBlock, false);
 
-            // An empty stretch is still a block the host bypasses.
-            do
-                player.play (juce::jmin (hostBlock, pastLength + stretchLength - player.position), bypassTheStretch);
-            while (player.position < pastLength + stretchLength);
+            // An empty segment is still a block the host plays.
+            for (const auto& segment : stretch)
+            {
+                const auto end = player.position + segment.length;
+                do
+                    player.play (juce::jmin (hostBlock, end - player.position), bypassTheStretch && segment.bypassable);
+                while (player.position < end);
+            }
+
+            if (change == ChangeOnResume::amount)
+                processor.amountParameter->setValueNotifyingHost (0.4f);
+            else if (change == ChangeOnResume::factor)
+                processor.qualityParameter->setValueNotifyingHost (qualityValueForFactor (factor == 2 ? 4 : 16));
 
             juce::AudioBuffer<float> continuation (2, continuationLength);
             int written = 0;
@@ -451,15 +478,34 @@ TEST (BlockLoopBypass, AShortBypassResumesExactlyAsIfItsSamplesHadBeenProcessed)
 {
     // The product's integrator ("Phobos") and delay line ("Crunch") remember what they heard. A
     // bypass shorter than the oversampler's memory must leave them, and the oversampler, exactly
-    // where processing the bypassed samples would have: nothing heard twice, nothing missed.
+    // where processing the bypassed samples would have: nothing heard twice, nothing missed, and
+    // a change the host makes as it leaves the bypass heard from then on, as it would have been.
+    struct Case
+    {
+        const char* what;
+        std::vector<Segment> stretch;
+        ChangeOnResume change;
+    };
+
+    const Case cases[] {
+        { "an empty bypassed block", { { 0, true } }, ChangeOnResume::nothing },
+        { "1 bypassed sample", { { 1, true } }, ChangeOnResume::nothing },
+        { "37 bypassed samples", { { 37, true } }, ChangeOnResume::nothing },
+        { "64 bypassed samples", { { 64, true } }, ChangeOnResume::nothing },
+        { "two bypasses of 37 samples with a processed block between them",
+          { { 37, true }, { 64, false }, { 37, true } },
+          ChangeOnResume::nothing },
+        { "37 bypassed samples, the amount changed on leaving", { { 37, true } }, ChangeOnResume::amount },
+        { "37 bypassed samples, the factor changed on leaving", { { 37, true } }, ChangeOnResume::factor },
+    };
+
     for (const auto modeIndex : { phobosIndex, crunchIndex })
         for (const auto factor : { 2, 32 })
-            for (const auto stretchLength : { 0, 1, 37, 64 })
+            for (const auto& c : cases)
             {
-                SCOPED_TRACE (std::string (modeNames[modeIndex]) + " at " + std::to_string (factor) + "x after "
-                              + std::to_string (stretchLength) + " bypassed samples");
+                SCOPED_TRACE (std::string (modeNames[modeIndex]) + " at " + std::to_string (factor) + "x after " + c.what);
 
-                const StretchInTheProduct run { modeIndex, factor, stretchLength };
+                const StretchInTheProduct run { modeIndex, factor, c.stretch, c.change };
                 const auto resumed = run.continuationAfter (true);
                 const auto processedThroughout = run.continuationAfter (false);
 
@@ -481,14 +527,20 @@ TEST (BlockLoopBypass, ALongBypassResumesWithoutAGap)
         {
             SCOPED_TRACE (std::string (modeNames[modeIndex]) + " at " + std::to_string (factor) + "x");
 
-            const StretchInTheProduct run { modeIndex, factor, 1000 };
+            const StretchInTheProduct run { modeIndex, factor, { { 1000, true } } };
             const auto resumed = run.continuationAfter (true);
             const auto processedLevel = rootMeanSquare (run.continuationAfter (false));
             ASSERT_GT (processedLevel, 0.05) << "the continuation is sound";
 
             for (int start = 0; start + window <= 4 * latencyAt32x; ++start)
-                ASSERT_GE (rootMeanSquare (resumed, start, window), weakestWindowAllowed * processedLevel)
+            {
+                const auto level = rootMeanSquare (resumed, start, window);
+                EXPECT_GE (level, weakestWindowAllowed * processedLevel)
                     << "the " << window << " samples from " << start << " after leaving the bypass";
+
+                if (level < weakestWindowAllowed * processedLevel)
+                    break;
+            }
         }
 }
 
