@@ -21,9 +21,13 @@ smallest_difference_from_default=1e-2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Wine gives every prefix the drive Z: for the Unix root. Naming a path on it directly spares a
+# Wine process per path: on a machine busy with the other suites, starting winepath once failed
+# ("ShellExecuteEx failed") and left its error message where the path belonged.
 windows_path()
 {
-    "${emulator[@]}" winepath -w "$1" | tr -d '\r'
+    local path=$1
+    printf 'Z:%s' "${path//\//\\}"
 }
 
 render_on_linux()
